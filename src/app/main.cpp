@@ -1,0 +1,42 @@
+#include "app/instanceguard.h"
+#include "app/startup.h"
+#include "capture/captureloop.h"
+#include "capture/samplerfactory.h"
+#include "ui/mainwindow.h"
+#include "ui/qtdialogs.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    using namespace tinctor;
+
+    app::prepareToolkitEnvironment();
+    if (!app::displayReachable())
+        return 1;
+    QApplication application(argc, argv);
+    ui::QtDialogs dialogs;
+    ui::MainWindow window(dialogs);
+
+    // Load: centre, take the screen context, then make sure this is the only copy.
+    app::centreOnScreen(window);
+    window.captureLoop().setSampler(createScreenSampler(chooseSamplerBackend(currentSession())));
+    app::InstanceGuard guard(app::InstanceGuard::defaultLockPath());
+    switch (guard.state()) {
+    case app::InstanceGuard::State::AnotherRuns:
+        app::refuseSecondCopy(dialogs);
+        return 0;
+    case app::InstanceGuard::State::Unguarded:
+        std::fputs("tinctor: no private runtime directory for the lock file: cannot guard against "
+                   "a second copy\n",
+                   stderr);
+        break;
+    case app::InstanceGuard::State::Sole:
+        break;
+    }
+
+    window.show();
+    return QApplication::exec();
+}

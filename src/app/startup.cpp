@@ -1,0 +1,85 @@
+#include "startup.h"
+
+#include "desktop.h"
+
+#include "ui/dialogs.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace tinctor::app {
+
+namespace {
+
+std::string_view environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+bool toolkitWillUseX11()
+{
+    const std::string_view platform = environment("QT_QPA_PLATFORM");
+    if (!platform.empty())
+        return platform.starts_with("xcb");
+    return environment("XDG_SESSION_TYPE") != "wayland" && environment("WAYLAND_DISPLAY").empty();
+}
+
+} // namespace
+
+QPoint centredPosition(QSize screen, QSize outerWindow)
+{
+    const auto half = [](int difference) { return static_cast<int>(std::floor(difference / 2.0)); };
+    return {half(screen.width() - outerWindow.width()),
+            half(screen.height() - outerWindow.height())};
+}
+
+void centreOnScreen(QWidget& window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    // Before a window is first mapped the toolkit has no frame for it, and places it by its client
+    // area: the window manager is asked for the frame, and the client area goes inside it.
+    const bool frameKnown = window.frameGeometry().size() != window.size();
+    const QMargins frame = frameKnown ? QMargins() : frameBeforeMapping(window);
+    const QRect whole = screen->geometry();
+    const QPoint outerPlace =
+        centredPosition(whole.size(), window.frameGeometry().size().grownBy(frame));
+    window.move(whole.topLeft() + outerPlace + QPoint(frame.left(), frame.top()));
+}
+
+void refuseSecondCopy(ui::Dialogs& dialogs)
+{
+    dialogs.showMessage(nullptr, QStringLiteral("PROGRAMMA GIA' AVVIATO"), ui::MessageIcon::Warning,
+                        QStringLiteral("Rileva istanza attiva"));
+}
+
+void prepareToolkitEnvironment()
+{
+    if (environment("QT_XCB_GL_INTEGRATION").empty())
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+
+bool displayReachable()
+{
+    if (!toolkitWillUseX11())
+        return true;
+    if (canOpenX11Display())
+        return true;
+    const std::string_view display = environment("DISPLAY");
+    if (display.empty())
+        std::fputs("tinctor: cannot open a display: DISPLAY is not set\n", stderr);
+    else
+        std::fprintf(stderr, "tinctor: cannot open display \"%.*s\"\n",
+                     static_cast<int>(display.size()), display.data());
+    return false;
+}
+
+} // namespace tinctor::app

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "screensampler.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+namespace tinctor {
+
+// The capture timer: while its interval is not 0 it reads the pointer and the one pixel under it
+// at every tick and hands the colour on. It runs whatever panel is on show.
+class CaptureLoop final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CaptureLoop(QObject* parent = nullptr);
+    ~CaptureLoop() override;
+    CaptureLoop(const CaptureLoop&) = delete;
+    CaptureLoop& operator=(const CaptureLoop&) = delete;
+
+    // The screen context every tick reads through: set once, at start-up. Until then every read
+    // fails.
+    void setSampler(std::unique_ptr<ScreenSampler> sampler);
+    ScreenSampler* sampler() const { return m_sampler.get(); }
+
+    // Milliseconds between ticks; 0 means no ticks. A new interval takes effect at once, and the
+    // first tick comes one interval after it is set.
+    void setInterval(int milliseconds);
+    int interval() const;
+
+    // Where the last tick found the pointer; (0, 0) before the first tick.
+    ScreenPoint pointerPoint() const { return m_point; }
+
+    // One tick, as the timer runs it.
+    void tick();
+
+signals:
+    void sampled(tinctor::SampledColour colour);
+
+private:
+    std::unique_ptr<ScreenSampler> m_sampler;
+    QTimer* m_timer;
+    ScreenPoint m_point;
+};
+
+} // namespace tinctor

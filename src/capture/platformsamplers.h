@@ -1,0 +1,18 @@
+#pragma once
+
+#include "screensampler.h"
+
+#include <memory>
+
+namespace tinctor {
+
+// The native back ends. Each is defined by its own back end's file where the build has it, and
+// answers nullptr where it does not, so the factory has no platform branches of its own.
+
+// X11 through xcb; nullptr where the display cannot be opened.
+std::unique_ptr<ScreenSampler> makeX11Sampler();
+
+// Windows through GetCursorPos, GetDC and GetPixel.
+std::unique_ptr<ScreenSampler> makeWindowsSampler();
+
+} // namespace tinctor

@@ -1,0 +1,136 @@
+#include "xcbscreensampler.h"
+
+#include "platformsamplers.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <limits>
+
+namespace tinctor {
+
+namespace {
+
+// Frees an xcb reply or error when it goes out of scope.
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using XcbPtr = std::unique_ptr<T, FreeDeleter>;
+
+xcb_screen_t* screenNumber(const xcb_setup_t* setup, int number)
+{
+    for (auto it = xcb_setup_roots_iterator(setup); it.rem > 0; xcb_screen_next(&it), --number)
+        if (number == 0)
+            return it.data;
+    return nullptr;
+}
+
+int bitsPerPixelOfDepth(const xcb_setup_t* setup, std::uint8_t depth)
+{
+    const xcb_format_t* formats = xcb_setup_pixmap_formats(setup);
+    const int count = xcb_setup_pixmap_formats_length(setup);
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == depth)
+            return formats[i].bits_per_pixel;
+    return 0;
+}
+
+const xcb_visualtype_t* rootVisual(const xcb_screen_t* screen)
+{
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem > 0;
+         xcb_depth_next(&depths)) {
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
+             xcb_visualtype_next(&visuals)) {
+            if (visuals.data->visual_id == screen->root_visual)
+                return visuals.data;
+        }
+    }
+    return nullptr;
+}
+
+PixelFormat formatOf(const xcb_setup_t* setup, const xcb_screen_t* screen)
+{
+    PixelFormat format;
+    format.bitsPerPixel = bitsPerPixelOfDepth(setup, screen->root_depth);
+    format.mostSignificantFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    const xcb_visualtype_t* visual = rootVisual(screen);
+    if (visual != nullptr && (visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
+                              visual->_class == XCB_VISUAL_CLASS_DIRECT_COLOR)) {
+        format.redMask = visual->red_mask;
+        format.greenMask = visual->green_mask;
+        format.blueMask = visual->blue_mask;
+    }
+    return format;
+}
+
+bool fitsProtocol(std::int32_t coordinate)
+{
+    // Image requests carry 16-bit coordinates; a wider one would wrap to another pixel.
+    return coordinate >= std::numeric_limits<std::int16_t>::min() &&
+           coordinate <= std::numeric_limits<std::int16_t>::max();
+}
+
+} // namespace
+
+std::unique_ptr<XcbScreenSampler> XcbScreenSampler::connect(const char* displayName)
+{
+    int screenIndex = 0;
+    xcb_connection_t* connection = xcb_connect(displayName, &screenIndex);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_screen_t* screen = screenNumber(setup, screenIndex);
+    if (screen == nullptr) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    return std::unique_ptr<XcbScreenSampler>(
+        new XcbScreenSampler(connection, screen->root, formatOf(setup, screen)));
+}
+
+XcbScreenSampler::XcbScreenSampler(xcb_connection_t* connection, std::uint32_t root,
+                                   PixelFormat format)
+    : m_connection(connection)
+    , m_root(root)
+    , m_format(format)
+{
+}
+
+XcbScreenSampler::~XcbScreenSampler() { xcb_disconnect(m_connection); }
+
+bool XcbScreenSampler::readPointer(ScreenPoint& point)
+{
+    xcb_generic_error_t* error = nullptr;
+    XcbPtr<xcb_query_pointer_reply_t> reply(
+        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), &error));
+    XcbPtr<xcb_generic_error_t> errorOwner(error);
+    // On another X screen the position is not one of this root window's pixels.
+    if (!reply || reply->same_screen == 0)
+        return false;
+    point = {reply->root_x, reply->root_y};
+    return true;
+}
+
+SampledColour XcbScreenSampler::readPixel(ScreenPoint point)
+{
+    if (!fitsProtocol(point.x) || !fitsProtocol(point.y) || !m_format.isSupported())
+        return FailedRead;
+
+    const auto cookie =
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<int16_t>(point.x),
+                      static_cast<int16_t>(point.y), 1, 1, std::numeric_limits<uint32_t>::max());
+    xcb_generic_error_t* error = nullptr;
+    XcbPtr<xcb_get_image_reply_t> reply(xcb_get_image_reply(m_connection, cookie, &error));
+    XcbPtr<xcb_generic_error_t> errorOwner(error);
+    if (!reply)
+        return FailedRead;
+    return decodePixel(m_format, xcb_get_image_data(reply.get()),
+                       static_cast<std::size_t>(xcb_get_image_data_length(reply.get())));
+}
+
+std::unique_ptr<ScreenSampler> makeX11Sampler() { return XcbScreenSampler::connect(); }
+
+} // namespace tinctor

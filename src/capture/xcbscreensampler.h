@@ -1,0 +1,36 @@
+#pragma once
+
+#include "pixelformat.h"
+#include "screensampler.h"
+
+#include <memory>
+
+struct xcb_connection_t;
+
+namespace tinctor {
+
+// Reads the X11 pointer and screen pixels straight through xcb, in the server's own pixels, so it
+// stays exact however much the toolkit scales the user interface. Every request is checked: an
+// X error or a lost connection gives a failed read, never a dead process.
+class XcbScreenSampler final : public ScreenSampler {
+public:
+    // Opens its own connection to displayName (nullptr: $DISPLAY) and reads the pixel format of
+    // the default screen. Returns nullptr when the display cannot be opened.
+    static std::unique_ptr<XcbScreenSampler> connect(const char* displayName = nullptr);
+
+    ~XcbScreenSampler() override;
+
+    bool readPointer(ScreenPoint& point) override;
+    SampledColour readPixel(ScreenPoint point) override;
+
+    const PixelFormat& pixelFormat() const { return m_format; }
+
+private:
+    XcbScreenSampler(xcb_connection_t* connection, std::uint32_t root, PixelFormat format);
+
+    xcb_connection_t* m_connection;
+    std::uint32_t m_root;
+    PixelFormat m_format;
+};
+
+} // namespace tinctor

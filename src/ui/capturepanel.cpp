@@ -1,0 +1,53 @@
+#include "capturepanel.h"
+
+#include "formaccess.h"
+#include "labeltext.h"
+#include "swatch.h"
+
+#include "capture/captureloop.h"
+#include "capture/capturetoggle.h"
+#include "colour/readouts.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+namespace tinctor::ui {
+
+CapturePanel::CapturePanel(const QWidget& form, CaptureLoop& loop)
+    : m_loop(loop)
+    , m_button(control<QAbstractButton>(form, QStringLiteral("Command1")))
+    , m_swatch(control<Swatch>(form, QStringLiteral("Picture2")))
+    , m_colourText(control<QLabel>(form, QStringLiteral("Colore")))
+    , m_decimal(channelControls<QLabel>(form, QStringLiteral("RG")))
+    , m_hex(channelControls<QLabel>(form, QStringLiteral("ex")))
+    , m_percent(channelControls<QLabel>(form, QStringLiteral("perr")))
+    , m_html(control<QLabel>(form, QStringLiteral("label3")))
+    , m_packed(control<QLabel>(form, QStringLiteral("Label4")))
+{
+}
+
+void CapturePanel::showSample(SampledColour sample)
+{
+    const CaptureTexts texts = CaptureReadouts(sample);
+    m_swatch.setColour(sample);
+    writeText(m_colourText, texts.colourText);
+    for (std::size_t i = 0; i < 3; ++i)
+        writeText(*m_decimal[i], texts.decimal[i]);
+    for (std::size_t i = 0; i < 3; ++i)
+        writeText(*m_hex[i], texts.hex[i]);
+    for (std::size_t i = 0; i < 3; ++i)
+        writeText(*m_percent[i], texts.percent[i]);
+    writeText(m_html, texts.html);
+    writeText(m_packed, texts.packed);
+}
+
+void CapturePanel::toggleCapture()
+{
+    const auto next = toggledCapture(m_button.text());
+    if (!next)
+        return;
+    m_loop.setInterval(next->interval);
+    m_button.setText(next->caption);
+}
+
+} // namespace tinctor::ui

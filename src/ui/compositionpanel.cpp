@@ -1,0 +1,38 @@
+#include "compositionpanel.h"
+
+#include "formaccess.h"
+#include "labeltext.h"
+#include "swatch.h"
+
+#include "colour/readouts.h"
+
+#include <QLabel>
+#include <QScrollBar>
+
+namespace tinctor::ui {
+
+CompositionPanel::CompositionPanel(const QWidget& form)
+    : m_bars(channelControls<QScrollBar>(form, QStringLiteral("Scrol")))
+    , m_decimal(channelControls<QLabel>(form, QStringLiteral("DEC")))
+    , m_hex(channelControls<QLabel>(form, QStringLiteral("ESA")))
+    , m_percent(channelControls<QLabel>(form, QStringLiteral("per")))
+    , m_packed(control<QLabel>(form, QStringLiteral("INTE")))
+    , m_html(control<QLabel>(form, QStringLiteral("HTM")))
+    , m_swatch(control<Swatch>(form, QStringLiteral("Picture1")))
+{
+}
+
+void CompositionPanel::barChanged(int bar)
+{
+    const Channels values{m_bars[0]->value(), m_bars[1]->value(), m_bars[2]->value()};
+    const CompositionTexts texts = CompositionReadouts(values, bar);
+    const auto i = static_cast<std::size_t>(bar);
+    writeText(*m_decimal[i], texts.decimal);
+    writeText(*m_hex[i], texts.hex);
+    writeText(m_packed, texts.packed);
+    writeText(m_html, texts.html);
+    writeText(*m_percent[i], texts.percent);
+    m_swatch.setColour(texts.swatch);
+}
+
+} // namespace tinctor::ui

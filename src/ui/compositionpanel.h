@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+
+class QLabel;
+class QScrollBar;
+class QWidget;
+
+namespace tinctor::ui {
+
+class Swatch;
+
+// The composition panel: three bars make a colour; a change of one bar rewrites that bar's
+// readouts and the readouts made from all three.
+class CompositionPanel final {
+public:
+    explicit CompositionPanel(const QWidget& form);
+
+    // Runs the update for bar i (0 red, 1 green, 2 blue) after its value has changed.
+    void barChanged(int bar);
+
+    QScrollBar& bar(int index) const { return *m_bars[static_cast<std::size_t>(index)]; }
+
+private:
+    std::array<QScrollBar*, 3> m_bars;
+    std::array<QLabel*, 3> m_decimal;
+    std::array<QLabel*, 3> m_hex;
+    std::array<QLabel*, 3> m_percent;
+    QLabel& m_packed;
+    QLabel& m_html;
+    Swatch& m_swatch;
+};
+
+} // namespace tinctor::ui

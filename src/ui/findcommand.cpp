@@ -1,0 +1,79 @@
+#include "findcommand.h"
+
+#include "compositionpanel.h"
+#include "dialogs.h"
+#include "modeswitch.h"
+
+#include "colour/hexmatch.h"
+
+#include <QScrollBar>
+#include <QWidget>
+
+#include <array>
+
+namespace tinctor::ui {
+
+namespace {
+
+struct Stage {
+    QString prompt;
+    QString defaultAnswer;
+};
+
+const QString FindTitle = QStringLiteral("Trova Colore");
+
+const std::array<Stage, 3> Stages{{
+    {QStringLiteral("Inserire 2 Cifre (Esadecimale 1-3)"), QStringLiteral("AA")},
+    {QStringLiteral("Inserire 2 Cifre (Esadecimale 2-3)"), QStringLiteral("AB")},
+    {QStringLiteral("Inserire 2 Cifre (Esadecimale 3-3)"), QStringLiteral("AC")},
+}};
+
+} // namespace
+
+FindCommand::FindCommand(QWidget& window, Dialogs& dialogs, const ModeSwitch& mode,
+                         QWidget& modeButton, CompositionPanel& panel)
+    : m_window(window)
+    , m_dialogs(dialogs)
+    , m_mode(mode)
+    , m_modeButton(modeButton)
+    , m_panel(panel)
+{
+}
+
+void FindCommand::run()
+{
+    if (m_mode.isCaptureMode()) {
+        m_modeButton.setFocus();
+        return;
+    }
+    for (int bar = 0; bar < 3; ++bar)
+        m_panel.bar(bar).setValue(0);
+
+    BusyPointerGuard busy(m_dialogs);
+    for (int bar = 0; bar < 3; ++bar) {
+        const Stage& stage = Stages[static_cast<std::size_t>(bar)];
+        const QString answer =
+            m_dialogs.askText(&m_window, stage.prompt, FindTitle, stage.defaultAnswer);
+        if (answer.isEmpty())
+            return;
+        busy.on();
+        if (search(bar, answer))
+            m_dialogs.beep();
+    }
+}
+
+bool FindCommand::search(int bar, const QString& answer)
+{
+    const QByteArray text = answer.toUtf8();
+    QScrollBar& scrollBar = m_panel.bar(bar);
+    // Each value is really set, so the readouts and the swatch follow the search.
+    for (int value = 0; value <= scrollBar.maximum(); ++value) {
+        scrollBar.setValue(value);
+        if (hexAnswerMatches(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                             value))
+            return true;
+    }
+    return false;
+}
+
+} // namespace tinctor::ui

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+namespace tinctor::ui {
+
+// The control of a built form with the given object name. A missing control is a fault in the
+// form's table, found the first time the window is made.
+template <typename T>
+T& control(const QObject& form, const QString& name)
+{
+    T* found = form.findChild<T*>(name);
+    if (found == nullptr)
+        qFatal("form %s has no control %s", qPrintable(form.objectName()), qPrintable(name));
+    return *found;
+}
+
+// The red, green and blue elements of a control array: "RG(0)", "RG(1)", "RG(2)".
+template <typename T>
+std::array<T*, 3> channelControls(const QObject& form, const QString& array)
+{
+    std::array<T*, 3> controls{};
+    for (int i = 0; i < 3; ++i)
+        controls[static_cast<std::size_t>(i)] =
+            &control<T>(form, QStringLiteral("%1(%2)").arg(array).arg(i));
+    return controls;
+}
+
+} // namespace tinctor::ui

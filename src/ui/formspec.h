@@ -1,0 +1,95 @@
+#pragma once
+
+#include <span>
+
+namespace tinctor::ui {
+
+// A window described as data: every control with its kind, container, place and look, as the
+// form was designed. Places and sizes are in twips (1/1440 inch).
+
+inline constexpr int TwipsPerPixel = 15;
+
+constexpr int twipsToPixels(int twips)
+{
+    // Rounded to the nearest pixel, halves away from zero.
+    return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
+                      : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
+}
+
+enum class Kind { Button, Label, Panel, Swatch, ScrollBar, Image, ListBox, DropDownList };
+
+// Text alignment, border and background of a label or image; combine with |.
+enum Look : unsigned {
+    LeftText = 0,
+    Centre = 1u << 0,
+    RightText = 1u << 1,
+    Border = 1u << 2,
+    Transparent = 1u << 3,
+    SizeToText = 1u << 4, // the label grows or shrinks to its text
+    Stretch = 1u << 5,    // an image's picture is stretched to the control
+    Disabled = 1u << 6,
+    OffScreen = 1u << 7, // never seen: takes no keyboard focus
+};
+
+enum class FontKind {
+    Window,      // the window's own font
+    SansBold,    // "MS Sans Serif" 8.25 pt bold
+    SansRegular, // "MS Sans Serif" 8.25 pt
+    Courier,     // "Courier New" 8.25 pt
+    TitleSerif,  // "Times New Roman" 18 pt bold
+};
+
+struct Rgb {
+    int red = -1;
+    int green = -1;
+    int blue = -1;
+
+    constexpr bool isSet() const { return red >= 0; }
+};
+
+inline constexpr Rgb NoColour{};
+
+struct ControlSpec {
+    const char* name; // the object name; array elements read "RG(0)"
+    Kind kind;
+    const char* container; // the window's name or a panel's
+    int left;
+    int top;
+    int width;
+    int height;
+    const char* text; // caption, or ":/resource" for a picture
+    Rgb back;
+    Rgb fore;
+    unsigned look;
+    FontKind font;
+    int tabIndex; // -1: takes no part in the tab order
+};
+
+struct LineSpec {
+    const char* name;
+    const char* container;
+    int x1;
+    int y1;
+    int x2;
+    int y2;
+    Rgb colour; // NoColour: the window's text colour
+};
+
+enum class StackOrder {
+    BackToFront, // a later control lies on top of an earlier one
+    FrontToBack, // an earlier control lies on top of a later one
+};
+
+struct FormSpec {
+    const char* name;
+    const char* caption;
+    Rgb back;      // NoColour: the toolkit's window background
+    FontKind font; // the font of every control with FontKind::Window
+    int clientWidth;
+    int clientHeight;
+    std::span<const ControlSpec> controls;
+    StackOrder order;
+    std::span<const LineSpec> lines; // drawn over every control they cross
+};
+
+} // namespace tinctor::ui

@@ -1,0 +1,95 @@
+#include "mainwindow.h"
+
+#include "capturepanel.h"
+#include "compositionpanel.h"
+#include "dialogs.h"
+#include "findcommand.h"
+#include "formaccess.h"
+#include "formbuilder.h"
+#include "mainwindowform.h"
+#include "modeswitch.h"
+
+#include "capture/captureloop.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace tinctor::ui {
+
+namespace {
+
+constexpr std::array CopyItems{"Colore RGB", "Colore Hex", "Colore Percent.", "Colore Lungo",
+                               "Colore HTML"};
+
+QMenu* makeCopyMenu(QWidget& window)
+{
+    auto* menu = new QMenu(QStringLiteral("copia"), &window);
+    menu->setObjectName(QStringLiteral("mcop"));
+    for (std::size_t i = 0; i < CopyItems.size(); ++i) {
+        QAction* item = menu->addAction(QString::fromLatin1(CopyItems[i]));
+        item->setObjectName(QStringLiteral("col(%1)").arg(i));
+        item->setData(static_cast<int>(i));
+    }
+    return menu;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent)
+    , m_dialogs(dialogs)
+    , m_loop(new CaptureLoop(this))
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    buildForm(mainWindowForm(), *this);
+    setWindowIcon(QIcon(QStringLiteral(":/tinctor.png")));
+    m_copyMenu = makeCopyMenu(*this);
+
+    auto& capturePanel = control<QWidget>(*this, QStringLiteral("CAPT"));
+    auto& compositionPanel = control<QWidget>(*this, QStringLiteral("COLO"));
+    capturePanel.hide();
+    m_mode = std::make_unique<ModeSwitch>(control<QPushButton>(*this, QStringLiteral("Command3")),
+                                          capturePanel, compositionPanel);
+    m_capture = std::make_unique<CapturePanel>(*this, *m_loop);
+    m_composition = std::make_unique<CompositionPanel>(*this);
+    m_find = std::make_unique<FindCommand>(*this, m_dialogs, *m_mode,
+                                           control<QWidget>(*this, QStringLiteral("Command3")),
+                                           *m_composition);
+    connectButtons();
+    m_composition->bar(0).setFocus();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::connectButtons()
+{
+    auto button = [this](const char* name) -> QPushButton& {
+        return control<QPushButton>(*this, QString::fromLatin1(name));
+    };
+    connect(&button("Command1"), &QPushButton::clicked, this,
+            [this] { m_capture->toggleCapture(); });
+    connect(&button("Command2"), &QPushButton::clicked, this, [this] { m_find->run(); });
+    connect(&button("Command3"), &QPushButton::clicked, this, [this] { m_mode->toggle(); });
+    connect(&button("Command5"), &QPushButton::clicked, this, &MainWindow::exit);
+    connect(&button("Command6"), &QPushButton::clicked, this,
+            [this] { m_copyMenu->popup(QCursor::pos()); });
+    connect(m_loop, &CaptureLoop::sampled, this,
+            [this](SampledColour colour) { m_capture->showSample(colour); });
+    for (int i = 0; i < 3; ++i)
+        connect(&m_composition->bar(i), &QScrollBar::valueChanged, this,
+                [this, i] { m_composition->barChanged(i); });
+}
+
+void MainWindow::exit()
+{
+    close();
+    QApplication::quit();
+}
+
+} // namespace tinctor::ui

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QMenu;
+
+namespace tinctor {
+class CaptureLoop;
+}
+
+namespace tinctor::ui {
+
+class CapturePanel;
+class CompositionPanel;
+class Dialogs;
+class FindCommand;
+class ModeSwitch;
+
+// The main window "Form1": both panels, the buttons, the capture timer and the copy menu.
+class MainWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    CaptureLoop& captureLoop() const { return *m_loop; }
+    QMenu& copyMenu() const { return *m_copyMenu; }
+    const ModeSwitch& modeSwitch() const { return *m_mode; }
+
+private:
+    void connectButtons();
+    void exit();
+
+    Dialogs& m_dialogs;
+    CaptureLoop* m_loop;
+    QMenu* m_copyMenu;
+    std::unique_ptr<ModeSwitch> m_mode;
+    std::unique_ptr<CapturePanel> m_capture;
+    std::unique_ptr<CompositionPanel> m_composition;
+    std::unique_ptr<FindCommand> m_find;
+};
+
+} // namespace tinctor::ui
