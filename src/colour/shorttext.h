@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,14 +20,21 @@ public:
 
     constexpr void assign(std::string_view text)
     {
-        m_size = text.size() < Capacity ? text.size() : Capacity;
-        for (std::size_t i = 0; i < m_size; ++i)
-            m_chars[i] = text[i];
+        m_size = static_cast<std::uint8_t>(text.size() < Capacity ? text.size() : Capacity);
+        std::copy_n(text.data(), m_size, m_chars.data());
     }
     constexpr void push_back(char c)
     {
         if (m_size < Capacity)
             m_chars[m_size++] = c;
+    }
+
+    // Appends another text, as much of it as fits.
+    constexpr void append(const ShortText& other)
+    {
+        const std::size_t count = std::min<std::size_t>(other.m_size, Capacity - m_size);
+        std::copy_n(other.m_chars.data(), count, m_chars.data() + m_size);
+        m_size = static_cast<std::uint8_t>(m_size + count);
     }
 
     constexpr std::string_view view() const { return {m_chars.data(), m_size}; }
@@ -44,7 +53,7 @@ public:
 
 private:
     std::array<char, Capacity> m_chars{};
-    std::size_t m_size = 0;
+    std::uint8_t m_size = 0;
 };
 
 } // namespace tinctor

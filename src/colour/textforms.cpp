@@ -1,37 +1,22 @@
 #include "textforms.h"
 
-#include <charconv>
-
 namespace tinctor {
-
-namespace {
-
-constexpr char HexDigits[] = "0123456789ABCDEF";
-
-} // namespace
 
 ShortText decimalText(std::int64_t value)
 {
-    char buffer[ShortText::Capacity];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ShortText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
-}
-
-ShortText hexText(int value)
-{
-    ShortText text;
-    if (value >= 16)
-        text.push_back(HexDigits[(value >> 4) & 0xF]);
-    text.push_back(HexDigits[value & 0xF]);
-    return text;
-}
-
-ShortText hexPair(int value)
-{
-    ShortText text;
-    text.push_back(HexDigits[(value >> 4) & 0xF]);
-    text.push_back(HexDigits[value & 0xF]);
-    return text;
+    char buffer[24];
+    char* const end = buffer + sizeof buffer;
+    char* digit = end;
+    // Through the unsigned magnitude, so that the most negative value has one too.
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                        : static_cast<std::uint64_t>(value);
+    do {
+        *--digit = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--digit = '-';
+    return ShortText(std::string_view(digit, static_cast<std::size_t>(end - digit)));
 }
 
 } // namespace tinctor
