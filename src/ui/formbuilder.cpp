@@ -2,6 +2,7 @@
 
 #include "formlabel.h"
 #include "formline.h"
+#include "formscrollbar.h"
 #include "swatch.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QHash>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <vector>
@@ -121,14 +121,13 @@ QWidget* makePanel(const ControlSpec&, QWidget* parent)
 
 QWidget* makeScrollBar(const ControlSpec&, QWidget* parent)
 {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    auto* bar = new FormScrollBar(parent);
     bar->setRange(0, ScrollMaximum);
     bar->setValue(0);
     bar->setSingleStep(1);
     bar->setPageStep(ScrollLargeStep);
     // A drag reports its value only when the thumb is let go; arrows, trough and keys at once.
     bar->setTracking(false);
-    bar->setFocusPolicy(Qt::StrongFocus);
     return bar;
 }
 

@@ -1,0 +1,131 @@
+#include "capture/captureloop.h"
+#include "capture/capturetoggle.h"
+
+#include "fakescreensampler.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tinctor;
+
+class TestCaptureLoop final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void toggle_data();
+    void toggle();
+    void noTicksWhileIntervalIsZero();
+    void firstTickOneIntervalAfterStart();
+    void tickReadsPixelUnderPointer();
+    void unreadablePointerKeepsLastPosition();
+    void withoutScreenContextEveryReadFails();
+};
+
+void TestCaptureLoop::toggle_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("switches");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("newCaption");
+
+    QTest::newRow("off to on") << "&Attiva Capture" << true << 200 << "&Disattiva Capture";
+    QTest::newRow("on to off") << "&Disattiva Capture" << true << 0 << "&Attiva Capture";
+    // The caption is compared whole, the ampersand and letter case included.
+    QTest::newRow("without ampersand") << "Attiva Capture" << false << 0 << "";
+    QTest::newRow("other case") << "&attiva capture" << false << 0 << "";
+    QTest::newRow("trailing space") << "&Attiva Capture " << false << 0 << "";
+    QTest::newRow("empty") << "" << false << 0 << "";
+}
+
+void TestCaptureLoop::toggle()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, switches);
+    const auto next = toggledCapture(caption);
+    QCOMPARE(next.has_value(), switches);
+    if (next) {
+        QTEST(next->interval, "interval");
+        QTEST(next->caption, "newCaption");
+    }
+}
+
+void TestCaptureLoop::noTicksWhileIntervalIsZero()
+{
+    CaptureLoop loop;
+    auto sampler = std::make_unique<test::FakeScreenSampler>();
+    auto* fake = sampler.get();
+    loop.setSampler(std::move(sampler));
+    QSignalSpy spy(&loop, &CaptureLoop::sampled);
+
+    QCOMPARE(loop.interval(), 0);
+    QTest::qWait(300);
+    loop.setInterval(20);
+    QTRY_VERIFY(spy.count() >= 2);
+    loop.setInterval(0);
+    const int reads = fake->pixelReads();
+    QTest::qWait(200);
+    QCOMPARE(fake->pixelReads(), reads);
+    QCOMPARE(loop.interval(), 0);
+}
+
+void TestCaptureLoop::firstTickOneIntervalAfterStart()
+{
+    CaptureLoop loop;
+    loop.setSampler(std::make_unique<test::FakeScreenSampler>());
+    QSignalSpy spy(&loop, &CaptureLoop::sampled);
+
+    loop.setInterval(CaptureIntervalMs);
+    QCOMPARE(loop.interval(), CaptureIntervalMs);
+    QCOMPARE(spy.count(), 0); // switching on takes no sample of its own
+    QTest::qWait(CaptureIntervalMs / 2);
+    QCOMPARE(spy.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 2000);
+}
+
+void TestCaptureLoop::tickReadsPixelUnderPointer()
+{
+    CaptureLoop loop;
+    auto sampler = std::make_unique<test::FakeScreenSampler>();
+    auto* fake = sampler.get();
+    loop.setSampler(std::move(sampler));
+    QSignalSpy spy(&loop, &CaptureLoop::sampled);
+
+    fake->setScreen([](ScreenPoint p) { return packColour(p.x & 0xFF, p.y & 0xFF, 7); });
+    fake->setPointer({3, 250});
+    loop.tick();
+    fake->setPointer({1919, 1079});
+    loop.tick();
+
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(0).value<SampledColour>(), packColour(3, 250, 7));
+    QCOMPARE(spy.at(1).at(0).value<SampledColour>(), packColour(1919 & 0xFF, 1079 & 0xFF, 7));
+    QCOMPARE(fake->pixelReads(), 2); // exactly one pixel a tick, no neighbours
+}
+
+void TestCaptureLoop::unreadablePointerKeepsLastPosition()
+{
+    CaptureLoop loop;
+    auto sampler = std::make_unique<test::FakeScreenSampler>();
+    auto* fake = sampler.get();
+    loop.setSampler(std::move(sampler));
+
+    QCOMPARE(loop.pointerPoint(), (ScreenPoint{0, 0}));
+    fake->setPointer({40, 50});
+    loop.tick();
+    fake->setPointer({90, 90}, false);
+    loop.tick();
+    QCOMPARE(loop.pointerPoint(), (ScreenPoint{40, 50}));
+    QCOMPARE(fake->pointsRead().back(), (ScreenPoint{40, 50}));
+}
+
+void TestCaptureLoop::withoutScreenContextEveryReadFails()
+{
+    CaptureLoop loop;
+    QSignalSpy spy(&loop, &CaptureLoop::sampled);
+    loop.tick();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<SampledColour>(), FailedRead);
+}
+
+QTEST_GUILESS_MAIN(TestCaptureLoop)
+#include "tst_captureloop.moc"

@@ -1,0 +1,217 @@
+#include "ui/mainwindow.h"
+#include "ui/swatch.h"
+
+#include "scripteddialogs.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+using namespace tinctor;
+
+using Moves = QList<QPair<int, int>>; // bar, value; in the order the bars are set
+
+// The composition panel's bars and readouts, and the mode button that swaps the two panels.
+class TestComposition final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void readouts_data();
+    void readouts();
+    void keysAndArrowsUpdateAtOnce();
+    void dragUpdatesOnlyOnRelease();
+    void modeSwitch();
+    void unknownModeCaptionSwitchesNothing();
+    void composedColourSurvivesCaptureMode();
+
+private:
+    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
+    std::unique_ptr<ui::MainWindow> m_window;
+
+    QString text(const QString& name) const { return m_window->findChild<QLabel*>(name)->text(); }
+    QStringList texts(const QString& array) const
+    {
+        return {text(array + "(0)"), text(array + "(1)"), text(array + "(2)")};
+    }
+    QScrollBar* bar(int i) const
+    {
+        return m_window->findChild<QScrollBar*>(QStringLiteral("Scrol(%1)").arg(i));
+    }
+    QStringList allReadouts() const
+    {
+        return texts("DEC") + texts("ESA") + texts("per") + QStringList{text("INTE"), text("HTM")};
+    }
+};
+
+void TestComposition::init()
+{
+    m_dialogs = std::make_unique<test::ScriptedDialogs>();
+    m_window = std::make_unique<ui::MainWindow>(*m_dialogs);
+}
+
+void TestComposition::cleanup()
+{
+    m_window.reset();
+    m_dialogs.reset();
+}
+
+void TestComposition::readouts_data()
+{
+    QTest::addColumn<Moves>("moves");
+    QTest::addColumn<QStringList>("decimal");
+    QTest::addColumn<QStringList>("hex");
+    QTest::addColumn<QStringList>("percent");
+    QTest::addColumn<QString>("packed");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("swatch"); // -2: the swatch was never given a colour
+
+    // A bar that never moved keeps its design captions.
+    QTest::newRow("start") << Moves{} << QStringList{"00", "00", "00"}
+                           << QStringList{"00", "00", "00"} << QStringList{"0", "0", "0"} << "0"
+                           << "0" << -2;
+    QTest::newRow("only red to 10") << Moves{{0, 10}} << QStringList{"10", "00", "00"}
+                                    << QStringList{"A", "00", "00"} << QStringList{"3", "0", "0"}
+                                    << "10" << "0A0000" << 10;
+    QTest::newRow("255/0/0, every bar moved")
+        << Moves{{0, 255}, {1, 5}, {1, 0}, {2, 5}, {2, 0}} << QStringList{"255", "0", "0"}
+        << QStringList{"FF", "0", "0"} << QStringList{"100", "0", "0"} << "255" << "FF0000" << 255;
+    QTest::newRow("1/2/3") << Moves{{0, 1}, {1, 2}, {2, 3}} << QStringList{"1", "2", "3"}
+                           << QStringList{"1", "2", "3"} << QStringList{"0", "0", "1"} << "197121"
+                           << "010203" << 197121;
+    QTest::newRow("18/171/240") << Moves{{0, 18}, {1, 171}, {2, 240}}
+                                << QStringList{"18", "171", "240"} << QStringList{"12", "AB", "F0"}
+                                << QStringList{"7", "67", "94"} << "15772434" << "12ABF0"
+                                << 15772434;
+    QTest::newRow("white") << Moves{{0, 255}, {1, 255}, {2, 255}}
+                           << QStringList{"255", "255", "255"} << QStringList{"FF", "FF", "FF"}
+                           << QStringList{"100", "100", "100"} << "16777215" << "FFFFFF"
+                           << 16777215;
+    QTest::newRow("blue alone, then back to 0") << Moves{{2, 200}, {2, 0}}
+                                                << QStringList{"00", "00", "0"}
+                                                << QStringList{"00", "00", "0"}
+                                                << QStringList{"0", "0", "0"} << "0" << "000000"
+                                                << 0;
+}
+
+void TestComposition::readouts()
+{
+    QFETCH(Moves, moves);
+    for (const auto& [index, value] : moves)
+        bar(index)->setValue(value);
+
+    QTEST(texts("DEC"), "decimal");
+    QTEST(texts("ESA"), "hex");
+    QTEST(texts("per"), "percent");
+    QTEST(text("INTE"), "packed");
+    QTEST(text("HTM"), "html");
+    QFETCH(int, swatch);
+    QCOMPARE(m_window->findChild<ui::Swatch*>("Picture1")->colour(),
+             swatch == -2 ? std::nullopt : std::optional<int>(swatch));
+}
+
+void TestComposition::keysAndArrowsUpdateAtOnce()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QScrollBar* red = bar(0);
+    red->setFocus();
+    QTest::keyClick(red, Qt::Key_Right);
+    QCOMPARE(text("DEC(0)"), QStringLiteral("1"));
+    QTest::keyClick(red, Qt::Key_PageDown);
+    QCOMPARE(text("DEC(0)"), QStringLiteral("9"));
+    QTest::keyClick(red, Qt::Key_End);
+    QCOMPARE(text("ESA(0)"), QStringLiteral("FF"));
+
+    // A click on the left arrow steps down by one.
+    QStyleOptionSlider option;
+    option.initFrom(red);
+    option.orientation = Qt::Horizontal;
+    option.minimum = red->minimum();
+    option.maximum = red->maximum();
+    option.sliderPosition = option.sliderValue = red->value();
+    option.singleStep = red->singleStep();
+    option.pageStep = red->pageStep();
+    const QRect arrow =
+        red->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, red);
+    QTest::mouseClick(red, Qt::LeftButton, {}, arrow.center());
+    QCOMPARE(text("DEC(0)"), QStringLiteral("254"));
+}
+
+void TestComposition::dragUpdatesOnlyOnRelease()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QScrollBar* green = bar(1);
+    QStyleOptionSlider option;
+    option.initFrom(green);
+    option.orientation = Qt::Horizontal;
+    option.minimum = 0;
+    option.maximum = 255;
+    option.pageStep = green->pageStep();
+    const QRect thumb =
+        green->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, green);
+
+    QTest::mousePress(green, Qt::LeftButton, {}, thumb.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(thumb.center() + QPoint(60, 0)),
+                     green->mapToGlobal(QPointF(thumb.center() + QPoint(60, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(green, &move);
+    QVERIFY(green->sliderPosition() > 0);
+    QCOMPARE(text("DEC(1)"), QStringLiteral("00")); // nothing yet while the thumb is held
+    QTest::mouseRelease(green, Qt::LeftButton, {}, thumb.center() + QPoint(60, 0));
+    QCOMPARE(text("DEC(1)"), QString::number(green->value()));
+    QVERIFY(green->value() > 0);
+}
+
+void TestComposition::modeSwitch()
+{
+    auto* mode = m_window->findChild<QPushButton*>("Command3");
+    auto* capture = m_window->findChild<QWidget*>("CAPT");
+    auto* composition = m_window->findChild<QWidget*>("COLO");
+
+    mode->click();
+    QCOMPARE(mode->text(), QStringLiteral("&MAKE"));
+    QVERIFY(!capture->isHidden());
+    QVERIFY(composition->isHidden());
+    QVERIFY(m_window->findChild<QWidget*>("Command1")->isVisibleTo(m_window.get()));
+
+    mode->click();
+    QCOMPARE(mode->text(), QStringLiteral("CA&PTURE"));
+    QVERIFY(capture->isHidden());
+    QVERIFY(!composition->isHidden());
+}
+
+void TestComposition::unknownModeCaptionSwitchesNothing()
+{
+    auto* mode = m_window->findChild<QPushButton*>("Command3");
+    for (const char* caption : {"CAPTURE", "ca&pture", "MAKE"}) {
+        mode->setText(QString::fromLatin1(caption));
+        mode->click();
+        QCOMPARE(mode->text(), QString::fromLatin1(caption));
+        QVERIFY(m_window->findChild<QWidget*>("CAPT")->isHidden());
+        QVERIFY(!m_window->findChild<QWidget*>("COLO")->isHidden());
+    }
+}
+
+void TestComposition::composedColourSurvivesCaptureMode()
+{
+    bar(0)->setValue(18);
+    bar(1)->setValue(171);
+    bar(2)->setValue(240);
+    const QStringList before = allReadouts();
+    auto* mode = m_window->findChild<QPushButton*>("Command3");
+    mode->click();
+    mode->click();
+    QCOMPARE(allReadouts(), before);
+    QCOMPARE(bar(1)->value(), 171);
+    QCOMPARE(m_window->findChild<ui::Swatch*>("Picture1")->colour(), std::optional<int>(15772434));
+}
+
+QTEST_MAIN(TestComposition)
+#include "tst_composition.moc"
