@@ -1,0 +1,226 @@
+#include "ui/mainwindow.h"
+#include "ui/qtdialogs.h"
+
+#include "scripteddialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace tinctor;
+
+// The find command: prompts, the search with its beeps, the busy pointer, and the mode guard.
+class TestFindCommand final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void answers_data();
+    void answers();
+    void promptsAndBusyPointer();
+    void readoutsFollowTheSearch();
+    void refusedInCaptureMode();
+    void realPointerIsBackAfterEveryPath_data();
+    void realPointerIsBackAfterEveryPath();
+    void busyPointerDoesNotStack();
+
+private:
+    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
+    std::unique_ptr<ui::MainWindow> m_window;
+
+    QScrollBar* bar(int i) const
+    {
+        return m_window->findChild<QScrollBar*>(QStringLiteral("Scrol(%1)").arg(i));
+    }
+    QList<int> bars() const { return {bar(0)->value(), bar(1)->value(), bar(2)->value()}; }
+    QString text(const char* name) const
+    {
+        return m_window->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+    QPushButton* button(const char* name) const
+    {
+        return m_window->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+};
+
+void TestFindCommand::init()
+{
+    m_dialogs = std::make_unique<test::ScriptedDialogs>();
+    m_window = std::make_unique<ui::MainWindow>(*m_dialogs);
+}
+
+void TestFindCommand::cleanup()
+{
+    m_window.reset();
+    m_dialogs.reset();
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TestFindCommand::answers_data()
+{
+    QTest::addColumn<QList<int>>("before"); // the bars when the command starts
+    QTest::addColumn<QStringList>("answers"); // fewer than three: the next prompt is cancelled
+    QTest::addColumn<QList<int>>("after");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<int>("prompts");
+
+    const QList<int> zero{0, 0, 0};
+    QTest::newRow("the default answers") << zero << QStringList{"AA", "AB", "AC"}
+                                         << QList<int>{170, 171, 172} << 3 << 3;
+    QTest::newRow("lower case, one digit, zero")
+        << zero << QStringList{"ff", "A", "0"} << QList<int>{255, 10, 0} << 3 << 3;
+    QTest::newRow("one or two digits name the same value")
+        << zero << QStringList{"0A", "05", "5"} << QList<int>{10, 5, 5} << 3 << 3;
+    // "0" finds 0 even on a bar whose readout still shows its design caption "00".
+    QTest::newRow("zero on a bar never moved") << zero << QStringList{"0", "00", "0"} << zero << 3
+                                               << 3;
+    QTest::newRow("no match leaves 255 and no beep")
+        << zero << QStringList{"0FF", "G1", " FF"} << QList<int>{255, 255, 255} << 0 << 3;
+    QTest::newRow("cancel at the first prompt resets the bars")
+        << QList<int>{9, 99, 199} << QStringList{} << zero << 0 << 1;
+    QTest::newRow("cancel at the second") << QList<int>{9, 99, 199} << QStringList{"AB"}
+                                          << QList<int>{171, 0, 0} << 1 << 2;
+    QTest::newRow("cancel at the second after a miss")
+        << zero << QStringList{"XY"} << QList<int>{255, 0, 0} << 0 << 2;
+    QTest::newRow("cancel at the third") << zero << QStringList{"AB", "cd"}
+                                         << QList<int>{171, 205, 0} << 2 << 3;
+    QTest::newRow("an empty answer is a cancel") << zero << QStringList{"12", ""}
+                                                 << QList<int>{18, 0, 0} << 1 << 2;
+}
+
+void TestFindCommand::answers()
+{
+    QFETCH(QList<int>, before);
+    QFETCH(QStringList, answers);
+    for (int i = 0; i < 3; ++i)
+        bar(i)->setValue(before.at(i));
+    m_dialogs->scriptAnswers(answers);
+
+    button("Command2")->click();
+
+    QTEST(bars(), "after");
+    QTEST(m_dialogs->beeps(), "beeps");
+    QTEST(int(m_dialogs->questions().size()), "prompts");
+    QVERIFY(!m_dialogs->busy());
+}
+
+void TestFindCommand::promptsAndBusyPointer()
+{
+    m_dialogs->scriptAnswers({"AA", "AB", "AC"});
+    button("Command2")->click();
+
+    const auto& asked = m_dialogs->questions();
+    QCOMPARE(asked.size(), std::size_t(3));
+    const char* prompts[] = {"Inserire 2 Cifre (Esadecimale 1-3)",
+                             "Inserire 2 Cifre (Esadecimale 2-3)",
+                             "Inserire 2 Cifre (Esadecimale 3-3)"};
+    const char* defaults[] = {"AA", "AB", "AC"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        QCOMPARE(asked[i].prompt, QString::fromLatin1(prompts[i]));
+        QCOMPARE(asked[i].title, QStringLiteral("Trova Colore"));
+        QCOMPARE(asked[i].defaultAnswer, QString::fromLatin1(defaults[i]));
+    }
+    // Busy from the first search to the end, the later prompts included.
+    QVERIFY(!asked[0].busyWhileAsked);
+    QVERIFY(asked[1].busyWhileAsked);
+    QVERIFY(asked[2].busyWhileAsked);
+    QVERIFY(!m_dialogs->busy());
+    QCOMPARE(text("INTE"), QStringLiteral("11316138"));
+    QCOMPARE(text("HTM"), QStringLiteral("AAABAC"));
+}
+
+void TestFindCommand::readoutsFollowTheSearch()
+{
+    m_dialogs->scriptAnswers({"1B", "G"});
+    button("Command2")->click();
+    QCOMPARE(text("DEC(0)"), QStringLiteral("27"));
+    QCOMPARE(text("ESA(0)"), QStringLiteral("1B"));
+    QCOMPARE(text("DEC(1)"), QStringLiteral("255")); // searched to the end
+    QCOMPARE(text("per(1)"), QStringLiteral("100"));
+    QCOMPARE(text("HTM"), QStringLiteral("1BFF00"));
+}
+
+void TestFindCommand::refusedInCaptureMode()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    bar(0)->setValue(40);
+    button("Command3")->click();
+    button("Command4")->setFocus();
+    m_dialogs->scriptAnswers({"AA", "AB", "AC"});
+
+    button("Command2")->click();
+
+    QVERIFY(m_dialogs->questions().empty());
+    QCOMPARE(bars(), (QList<int>{40, 0, 0}));
+    QCOMPARE(QApplication::focusWidget(), button("Command3"));
+}
+
+void TestFindCommand::realPointerIsBackAfterEveryPath_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::newRow("cancel at once") << QStringList{};
+    QTest::newRow("cancel at the second") << QStringList{"AB"};
+    QTest::newRow("cancel at the third") << QStringList{"AB", "CD"};
+    QTest::newRow("all three answered") << QStringList{"AB", "CD", "EF"};
+}
+
+void TestFindCommand::realPointerIsBackAfterEveryPath()
+{
+    QFETCH(QStringList, answers);
+    ui::QtDialogs dialogs;
+    ui::MainWindow window(dialogs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Answer the real input boxes as they come up, then cancel the next one.
+    int answered = 0;
+    bool busyAtLaterPrompt = true;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        if (answered > 0 && QApplication::overrideCursor() == nullptr)
+            busyAtLaterPrompt = false;
+        if (answered < answers.size()) {
+            box->setTextValue(answers.at(answered++));
+            box->accept();
+        } else {
+            box->reject();
+        }
+    });
+    answerer.start(10);
+    // A fail-safe: should a box never close, the test ends instead of hanging.
+    QTimer::singleShot(20000, &window, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+
+    window.findChild<QPushButton*>("Command2")->click();
+
+    QCOMPARE(answered, int(answers.size()));
+    QVERIFY(busyAtLaterPrompt);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TestFindCommand::busyPointerDoesNotStack()
+{
+    ui::QtDialogs dialogs;
+    dialogs.setBusyPointer(true);
+    dialogs.setBusyPointer(true);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    dialogs.setBusyPointer(false);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    dialogs.setBusyPointer(false);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+QTEST_MAIN(TestFindCommand)
+#include "tst_findcommand.moc"
