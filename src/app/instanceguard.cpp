@@ -1,5 +1,6 @@
 #include "instanceguard.h"
 
+#include <QFile>
 #include <QStandardPaths>
 
 namespace tinctor::app {
@@ -12,8 +13,11 @@ InstanceGuard::State lock(QLockFile& file, const QString& path)
         return InstanceGuard::State::Unguarded;
     // A lock is stale only when the copy that made it is gone, however long it has been held.
     file.setStaleLockTime(0);
-    if (file.tryLock(0))
+    if (file.tryLock(0)) {
+        // It says which process holds it: nobody else's business.
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         return InstanceGuard::State::Sole;
+    }
     return file.error() == QLockFile::LockFailedError ? InstanceGuard::State::AnotherRuns
                                                       : InstanceGuard::State::Unguarded;
 }

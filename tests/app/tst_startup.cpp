@@ -1,0 +1,101 @@
+#include "app/instanceguard.h"
+#include "app/startup.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tinctor::app;
+
+Q_DECLARE_METATYPE(tinctor::app::InstanceGuard::State)
+
+class TestStartup final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void centring_data();
+    void centring();
+    void secondGuardFindsTheFirst();
+    void lockIsFreedWithItsGuard();
+    void staleLockIsTakenOver();
+    void lockFileIsPrivate();
+    void noPlaceForTheLock();
+};
+
+void TestStartup::centring_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("even difference") << QSize(1280, 1024) << QSize(366, 286) << QPoint(457, 369);
+    QTest::newRow("odd difference") << QSize(1281, 1025) << QSize(366, 286) << QPoint(457, 369);
+    QTest::newRow("exact fit") << QSize(366, 286) << QSize(366, 286) << QPoint(0, 0);
+    // A screen smaller than the window: part of the window lies off the screen.
+    QTest::newRow("larger than the screen") << QSize(300, 200) << QSize(366, 286)
+                                            << QPoint(-33, -43);
+}
+
+void TestStartup::centring()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QSize, window);
+    QTEST(centredPosition(screen, window), "place");
+}
+
+void TestStartup::secondGuardFindsTheFirst()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tinctor.lock");
+    InstanceGuard first(path);
+    QCOMPARE(first.state(), InstanceGuard::State::Sole);
+    InstanceGuard second(path);
+    QCOMPARE(second.state(), InstanceGuard::State::AnotherRuns);
+    QCOMPARE(first.state(), InstanceGuard::State::Sole);
+}
+
+void TestStartup::lockIsFreedWithItsGuard()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tinctor.lock");
+    {
+        InstanceGuard first(path);
+        QVERIFY(QFile::exists(path));
+    }
+    QVERIFY(!QFile::exists(path));
+    InstanceGuard next(path);
+    QCOMPARE(next.state(), InstanceGuard::State::Sole);
+}
+
+void TestStartup::staleLockIsTakenOver()
+{
+    // A lock left by a copy that no longer runs: a process id that cannot be alive.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tinctor.lock");
+    QFile stale(path);
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write(QByteArray::number(std::numeric_limits<qint32>::max()) + "\ntinctor\n" +
+                QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
+    InstanceGuard guard(path);
+    QCOMPARE(guard.state(), InstanceGuard::State::Sole);
+}
+
+void TestStartup::lockFileIsPrivate()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tinctor.lock");
+    InstanceGuard guard(path);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeGroup | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(path) & others, QFile::Permissions());
+}
+
+void TestStartup::noPlaceForTheLock()
+{
+    QCOMPARE(InstanceGuard(QString()).state(), InstanceGuard::State::Unguarded);
+    QCOMPARE(InstanceGuard("/nonexistent-dir/tinctor.lock").state(),
+             InstanceGuard::State::Unguarded);
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
