@@ -4,6 +4,7 @@
 #include "capture/samplerfactory.h"
 #include "ui/mainwindow.h"
 #include "ui/qtdialogs.h"
+#include "ui/windowplacement.h"
 
 #include <QApplication>
 
@@ -21,7 +22,7 @@ int main(int argc, char* argv[])
     ui::MainWindow window(dialogs);
 
     // Load: centre, take the screen context, then make sure this is the only copy.
-    app::centreOnScreen(window);
+    ui::centreOnScreen(window);
     window.captureLoop().setSampler(createScreenSampler(chooseSamplerBackend(currentSession())));
     app::InstanceGuard guard(app::InstanceGuard::defaultLockPath());
     switch (guard.state()) {

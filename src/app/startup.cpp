@@ -1,14 +1,9 @@
 #include "startup.h"
 
-#include "desktop.h"
+#include "displayprobe.h"
 
 #include "ui/dialogs.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
-
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -32,28 +27,6 @@ bool toolkitWillUseX11()
 }
 
 } // namespace
-
-QPoint centredPosition(QSize screen, QSize outerWindow)
-{
-    const auto half = [](int difference) { return static_cast<int>(std::floor(difference / 2.0)); };
-    return {half(screen.width() - outerWindow.width()),
-            half(screen.height() - outerWindow.height())};
-}
-
-void centreOnScreen(QWidget& window)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    // Before a window is first mapped the toolkit has no frame for it, and places it by its client
-    // area: the window manager is asked for the frame, and the client area goes inside it.
-    const bool frameKnown = window.frameGeometry().size() != window.size();
-    const QMargins frame = frameKnown ? QMargins() : frameBeforeMapping(window);
-    const QRect whole = screen->geometry();
-    const QPoint outerPlace =
-        centredPosition(whole.size(), window.frameGeometry().size().grownBy(frame));
-    window.move(whole.topLeft() + outerPlace + QPoint(frame.left(), frame.top()));
-}
 
 void refuseSecondCopy(ui::Dialogs& dialogs)
 {

@@ -1,5 +1,5 @@
 #include "app/instanceguard.h"
-#include "app/startup.h"
+#include "ui/windowplacement.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,7 +39,7 @@ void TestStartup::centring()
 {
     QFETCH(QSize, screen);
     QFETCH(QSize, window);
-    QTEST(centredPosition(screen, window), "place");
+    QTEST(tinctor::ui::centredPosition(screen, window), "place");
 }
 
 void TestStartup::secondGuardFindsTheFirst()

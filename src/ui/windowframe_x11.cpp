@@ -1,4 +1,4 @@
-#include "desktop.h"
+#include "windowframe.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <string_view>
 
-namespace tinctor::app {
+namespace tinctor::ui {
 
 namespace {
 
@@ -87,12 +87,6 @@ bool awaitProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property
 
 } // namespace
 
-bool canOpenX11Display()
-{
-    Connection connection(xcb_connect(nullptr, nullptr));
-    return xcb_connection_has_error(connection.get()) == 0;
-}
-
 QMargins frameBeforeMapping(QWidget& window)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -134,4 +128,4 @@ QMargins frameBeforeMapping(QWidget& window)
     return awaitProperty(c, id, extents) ? readExtents(c, id, extents) : QMargins();
 }
 
-} // namespace tinctor::app
+} // namespace tinctor::ui

@@ -1,10 +1,8 @@
-#include "desktop.h"
+#include "windowframe.h"
 
-namespace tinctor::app {
-
-bool canOpenX11Display() { return true; }
+namespace tinctor::ui {
 
 // Elsewhere the toolkit knows the frame of a window as soon as the window exists.
 QMargins frameBeforeMapping(QWidget&) { return {}; }
 
-} // namespace tinctor::app
+} // namespace tinctor::ui

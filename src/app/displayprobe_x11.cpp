@@ -1,0 +1,15 @@
+#include "displayprobe.h"
+
+#include <xcb/xcb.h>
+
+namespace tinctor::app {
+
+bool canOpenX11Display()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool open = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return open;
+}
+
+} // namespace tinctor::app
