@@ -1,11 +1,14 @@
 #include "mainwindow.h"
 
 #include "capturepanel.h"
+#include "clipboardexport.h"
 #include "compositionpanel.h"
 #include "dialogs.h"
 #include "findcommand.h"
 #include "formaccess.h"
 #include "formbuilder.h"
+#include "formlabel.h"
+#include "infowindow.h"
 #include "mainwindowform.h"
 #include "modeswitch.h"
 
@@ -61,7 +64,9 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     m_find = std::make_unique<FindCommand>(*this, m_dialogs, *m_mode,
                                            control<QWidget>(*this, QStringLiteral("Command3")),
                                            *m_composition);
+    m_clipboard = std::make_unique<ClipboardExport>(*this, m_dialogs, *m_mode);
     connectButtons();
+    connectCopies();
     m_composition->bar(0).setFocus();
 }
 
@@ -76,6 +81,7 @@ void MainWindow::connectButtons()
             [this] { m_capture->toggleCapture(); });
     connect(&button("Command2"), &QPushButton::clicked, this, [this] { m_find->run(); });
     connect(&button("Command3"), &QPushButton::clicked, this, [this] { m_mode->toggle(); });
+    connect(&button("Command4"), &QPushButton::clicked, this, &MainWindow::showInfo);
     connect(&button("Command5"), &QPushButton::clicked, this, &MainWindow::exit);
     connect(&button("Command6"), &QPushButton::clicked, this,
             [this] { m_copyMenu->popup(QCursor::pos()); });
@@ -84,6 +90,31 @@ void MainWindow::connectButtons()
     for (int i = 0; i < 3; ++i)
         connect(&m_composition->bar(i), &QScrollBar::valueChanged, this,
                 [this, i] { m_composition->barChanged(i); });
+}
+
+void MainWindow::connectCopies()
+{
+    for (QAction* item : m_copyMenu->actions()) {
+        const auto format = static_cast<CopyFormat>(item->data().toInt());
+        connect(item, &QAction::triggered, this, [this, format] { m_clipboard->copyFormat(format); });
+    }
+    // The readouts that copy themselves on a click; the percentages and the capture panel's
+    // HTML code copy only through the menu.
+    QStringList readouts{QStringLiteral("Label4"), QStringLiteral("INTE"), QStringLiteral("HTM")};
+    for (const char* array : {"RG", "ex", "DEC", "ESA"})
+        for (int i = 0; i < 3; ++i)
+            readouts << QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i);
+    for (const QString& name : readouts) {
+        auto* readout = &control<FormLabel>(*this, name);
+        connect(readout, &FormLabel::clicked, this,
+                [this, readout] { m_clipboard->copyReadout(*readout); });
+    }
+}
+
+void MainWindow::showInfo()
+{
+    InfoWindow card(*this);
+    card.run();
 }
 
 void MainWindow::exit()

@@ -13,6 +13,7 @@ class CaptureLoop;
 namespace tinctor::ui {
 
 class CapturePanel;
+class ClipboardExport;
 class CompositionPanel;
 class Dialogs;
 class FindCommand;
@@ -34,6 +35,8 @@ public:
 
 private:
     void connectButtons();
+    void connectCopies();
+    void showInfo();
     void exit();
 
     Dialogs& m_dialogs;
@@ -43,6 +46,7 @@ private:
     std::unique_ptr<CapturePanel> m_capture;
     std::unique_ptr<CompositionPanel> m_composition;
     std::unique_ptr<FindCommand> m_find;
+    std::unique_ptr<ClipboardExport> m_clipboard;
 };
 
 } // namespace tinctor::ui

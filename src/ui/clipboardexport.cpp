@@ -1,0 +1,91 @@
+#include "clipboardexport.h"
+
+#include "dialogs.h"
+#include "formaccess.h"
+#include "modeswitch.h"
+
+#include "colour/copytext.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+
+#include <array>
+
+namespace tinctor::ui {
+
+namespace {
+
+// Where each format's texts stand on the two panels: a three-label array, or one label.
+struct FormatSource {
+    const char* captureLabels;
+    const char* compositionLabels;
+    bool channelArray;
+    const char* compositionMessage;
+};
+
+constexpr std::array<FormatSource, 5> Sources{{
+    {"RG", "DEC", true, "rr"},
+    {"ex", "ESA", true, "es"},
+    {"perr", "per", true, "per"},
+    {"Label4", "INTE", false, "intrr"},
+    {"label3", "HTM", false, "htmrr"},
+}};
+
+std::string captionOf(const QWidget& window, const QString& name)
+{
+    return control<QLabel>(window, name).text().toStdString();
+}
+
+void putOnClipboard(const QString& text)
+{
+    // Setting the text replaces everything the clipboard held with this one plain text.
+    QGuiApplication::clipboard()->setText(text);
+}
+
+} // namespace
+
+ClipboardExport::ClipboardExport(QWidget& window, Dialogs& dialogs, const ModeSwitch& mode)
+    : m_window(window)
+    , m_dialogs(dialogs)
+    , m_mode(mode)
+{
+}
+
+QString ClipboardExport::formatText(CopyFormat format) const
+{
+    const FormatSource& source = Sources[static_cast<std::size_t>(format)];
+    const QString name = QString::fromLatin1(m_mode.isCaptureMode() ? source.captureLabels
+                                                                    : source.compositionLabels);
+    std::string text;
+    if (source.channelArray) {
+        const auto red = captionOf(m_window, name + QStringLiteral("(0)"));
+        const auto green = captionOf(m_window, name + QStringLiteral("(1)"));
+        const auto blue = captionOf(m_window, name + QStringLiteral("(2)"));
+        text = CopyText({red, green, blue});
+    } else {
+        text = CopyText({captionOf(m_window, name)});
+    }
+    return QString::fromStdString(text);
+}
+
+void ClipboardExport::copyFormat(CopyFormat format)
+{
+    // The text is fixed before the message opens: ticks that come meanwhile do not change it.
+    const QString text = formatText(format);
+    if (!m_mode.isCaptureMode()) {
+        const char* message = Sources[static_cast<std::size_t>(format)].compositionMessage;
+        m_dialogs.showMessage(&m_window, QString::fromLatin1(message), MessageIcon::None,
+                              ApplicationTitle);
+    }
+    putOnClipboard(text);
+}
+
+void ClipboardExport::copyReadout(const QLabel& readout)
+{
+    putOnClipboard(QString::fromStdString(CopyText({readout.text().toStdString()})));
+    m_dialogs.showMessage(&m_window, QStringLiteral("Codice in Memoria"), MessageIcon::Information,
+                          ApplicationTitle);
+}
+
+} // namespace tinctor::ui

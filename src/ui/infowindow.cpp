@@ -1,0 +1,115 @@
+#include "infowindow.h"
+
+#include "formaccess.h"
+#include "formbuilder.h"
+#include "formlabel.h"
+#include "infowindowform.h"
+#include "windowplacement.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <array>
+
+namespace tinctor::ui {
+
+namespace {
+
+constexpr int IconSize = 32;
+
+const QString Description = QStringLiteral("Tinctor - Elaborazione Colore");
+
+constexpr std::array ListLines{
+    " COD. 857           09 Mar 2008 ",
+    " VER  010                CP 750 ",
+};
+
+constexpr std::array DropDownLines{
+    "FILE ________| Rec | Ft", "                       ", "_______________________",
+    "FILE SYSTEM DLL/WAV/...", "                       ", "_______________________",
+    "NOTES |________________", "                       ", "_______________________",
+    "INFO |_________________", "                       ",
+};
+
+} // namespace
+
+InfoWindow::InfoWindow(QWidget& mainWindow)
+    : QDialog(&mainWindow)
+    , m_ownIcon(QStringLiteral(":/card.png"))
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    buildForm(infoWindowForm(), *this);
+    setWindowIcon(m_ownIcon);
+    m_icon = &control<FormLabel>(*this, QStringLiteral("Image1"));
+    load(mainWindow);
+
+    auto& close = control<QPushButton>(*this, QStringLiteral("Command1"));
+    connect(&close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(&control<FormLabel>(*this, QStringLiteral("Image2")), &FormLabel::clicked, this,
+            &QDialog::accept);
+    connect(m_icon, &FormLabel::clicked, this, [this] { showIcon(m_ownIcon); });
+    for (const char* name : {"Label1(0)", "Label1(1)"})
+        connect(&control<FormLabel>(*this, QString::fromLatin1(name)), &FormLabel::clicked, this,
+                [this] { showIcon(m_programIcon); });
+    control<QComboBox>(*this, QStringLiteral("Combo1")).installEventFilter(this);
+}
+
+void InfoWindow::load(QWidget& mainWindow)
+{
+    m_programIcon = mainWindow.windowIcon();
+    showIcon(m_programIcon);
+    auto& name = control<FormLabel>(*this, QStringLiteral("Label1(0)"));
+    auto& shadow = control<FormLabel>(*this, QStringLiteral("Label1(1)"));
+    name.setText(mainWindow.windowTitle());
+    shadow.setText(name.text());
+    name.adjustSize();
+    shadow.adjustSize();
+    centreOnScreen(*this);
+}
+
+void InfoWindow::prepare()
+{
+    control<QLabel>(*this, QStringLiteral("Label2")).setText(Description);
+    auto& list = control<QListWidget>(*this, QStringLiteral("List1"));
+    for (const char* line : ListLines)
+        list.addItem(QString::fromLatin1(line));
+    auto& dropDown = control<QComboBox>(*this, QStringLiteral("Combo1"));
+    for (const char* line : DropDownLines)
+        dropDown.addItem(QString::fromLatin1(line));
+    dropDown.setCurrentIndex(-1);
+    dropDown.setFocus();
+}
+
+void InfoWindow::run()
+{
+    prepare();
+    exec();
+}
+
+void InfoWindow::showIcon(const QIcon& icon) { m_icon->setPixmap(icon.pixmap(IconSize, IconSize)); }
+
+void InfoWindow::mousePressEvent(QMouseEvent* event)
+{
+    // A click anywhere on the window's own background closes it.
+    if (event->button() == Qt::LeftButton)
+        accept();
+    else
+        QDialog::mousePressEvent(event);
+}
+
+bool InfoWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace tinctor::ui

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "formspec.h"
+
+namespace tinctor::ui {
+
+// The information window "Varnel" as it was designed.
+const FormSpec& infoWindowForm();
+
+} // namespace tinctor::ui

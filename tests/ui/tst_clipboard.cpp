@@ -1,0 +1,269 @@
+#include "ui/mainwindow.h"
+
+#include "capture/captureloop.h"
+
+#include "fakescreensampler.h"
+#include "scripteddialogs.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace tinctor;
+
+// Copies to the clipboard: the copy menu from either panel, and a click on a single readout.
+class TestClipboard final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void menuFromCapturePanel_data();
+    void menuFromCapturePanel();
+    void menuFromCompositionPanel_data();
+    void menuFromCompositionPanel();
+    void menuRightAfterStartCopiesDesignCaptions();
+    void menuFollowsTheModeSwitch();
+    void copyButtonOpensTheMenu();
+    void dismissedMenuCopiesNothing();
+    void clickCopiesReadout_data();
+    void clickCopiesReadout();
+    void clickOnOtherLabelsDoesNothing_data();
+    void clickOnOtherLabelsDoesNothing();
+    void copyIsOnClipboardWhileMessageShows();
+
+private:
+    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
+    std::unique_ptr<ui::MainWindow> m_window;
+    test::FakeScreenSampler* m_screen = nullptr;
+
+    template <typename T = QWidget>
+    T* find(const QString& name) const
+    {
+        return m_window->findChild<T*>(name);
+    }
+    void chooseItem(int index) { find<QAction>(QStringLiteral("col(%1)").arg(index))->trigger(); }
+    void sample(SampledColour colour)
+    {
+        m_screen->setColour(colour);
+        m_window->captureLoop().tick();
+    }
+    void compose(int red, int green, int blue)
+    {
+        find<QScrollBar>("Scrol(0)")->setValue(red);
+        find<QScrollBar>("Scrol(1)")->setValue(green);
+        find<QScrollBar>("Scrol(2)")->setValue(blue);
+    }
+    static QString clipboard() { return QGuiApplication::clipboard()->text(); }
+};
+
+void TestClipboard::init()
+{
+    m_dialogs = std::make_unique<test::ScriptedDialogs>();
+    m_window = std::make_unique<ui::MainWindow>(*m_dialogs);
+    auto screen = std::make_unique<test::FakeScreenSampler>();
+    m_screen = screen.get();
+    m_window->captureLoop().setSampler(std::move(screen));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+}
+
+void TestClipboard::cleanup()
+{
+    m_window.reset();
+    m_dialogs.reset();
+}
+
+void TestClipboard::menuFromCapturePanel_data()
+{
+    QTest::addColumn<int>("sample");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("copied");
+    const int blueish = packColour(18, 171, 240);
+    QTest::newRow("RGB") << blueish << 0 << "18-171-240";
+    QTest::newRow("Hex") << blueish << 1 << "12-AB-F0";
+    QTest::newRow("Percent") << blueish << 2 << "7-67-94";
+    QTest::newRow("Lungo") << blueish << 3 << "15772434";
+    QTest::newRow("HTML") << blueish << 4 << "12ABF0";
+    QTest::newRow("black Hex keeps its zeros") << 0 << 1 << "00-00-00";
+    QTest::newRow("black Percent") << 0 << 2 << "0-0-0";
+    QTest::newRow("failed read Lungo") << -1 << 3 << "-1";
+}
+
+void TestClipboard::menuFromCapturePanel()
+{
+    QFETCH(int, sample);
+    QFETCH(int, item);
+    find<QPushButton>("Command3")->click();
+    this->sample(sample);
+    chooseItem(item);
+    QTEST(clipboard(), "copied");
+    QVERIFY(m_dialogs->messages().empty()); // silent in capture mode
+}
+
+void TestClipboard::menuFromCompositionPanel_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("RGB") << 0 << "10-0-255" << "rr";
+    QTest::newRow("Hex") << 1 << "A-0-FF" << "es";
+    QTest::newRow("Percent") << 2 << "3-0-100" << "per";
+    QTest::newRow("Lungo") << 3 << "16711690" << "intrr";
+    QTest::newRow("HTML") << 4 << "0A00FF" << "htmrr";
+}
+
+void TestClipboard::menuFromCompositionPanel()
+{
+    QFETCH(int, item);
+    QFETCH(QString, message);
+    compose(10, 5, 255);
+    find<QScrollBar>("Scrol(1)")->setValue(0);
+    // Capture runs behind the composition panel: its readouts must not be the ones copied.
+    sample(0x123456);
+
+    QString clipboardWhileShown;
+    m_dialogs->whileMessageShown = [&] { clipboardWhileShown = clipboard(); };
+    chooseItem(item);
+
+    QTEST(clipboard(), "copied");
+    QCOMPARE(m_dialogs->messages().size(), std::size_t(1));
+    const auto& shown = m_dialogs->messages().front();
+    QCOMPARE(shown.prompt, message);
+    QCOMPARE(shown.icon, ui::MessageIcon::None);
+    QCOMPARE(shown.title, QStringLiteral("Tinctor"));
+    QCOMPARE(clipboardWhileShown, QStringLiteral("before")); // the copy comes after the message
+}
+
+void TestClipboard::menuRightAfterStartCopiesDesignCaptions()
+{
+    const QStringList copied{"00-00-00", "00-00-00", "0-0-0", "0", "0"};
+    for (int item = 0; item < 5; ++item) {
+        chooseItem(item);
+        QCOMPARE(clipboard(), copied.at(item));
+    }
+}
+
+void TestClipboard::menuFollowsTheModeSwitch()
+{
+    compose(1, 2, 3);
+    sample(packColour(200, 100, 50));
+    chooseItem(0);
+    QCOMPARE(clipboard(), QStringLiteral("1-2-3"));
+    find<QPushButton>("Command3")->click();
+    chooseItem(0);
+    QCOMPARE(clipboard(), QStringLiteral("200-100-50"));
+}
+
+void TestClipboard::copyButtonOpensTheMenu()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* menu = find<QMenu>("mcop");
+    find<QPushButton>("Command6")->click();
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+}
+
+void TestClipboard::dismissedMenuCopiesNothing()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* menu = find<QMenu>("mcop");
+    find<QPushButton>("Command6")->click();
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(clipboard(), QStringLiteral("before"));
+    QVERIFY(m_dialogs->messages().empty());
+}
+
+void TestClipboard::clickCopiesReadout_data()
+{
+    QTest::addColumn<QString>("readout");
+    QTest::addColumn<bool>("onCapturePanel");
+    QTest::addColumn<QString>("copied");
+    // Capture panel: 12/171/240 sampled. Composition panel: 10/171/255 composed.
+    const std::tuple<const char*, bool, const char*> cases[] = {
+        {"RG(0)", true, "12"},  {"RG(1)", true, "171"}, {"RG(2)", true, "240"},
+        {"ex(0)", true, "0C"},  {"ex(1)", true, "AB"},  {"ex(2)", true, "F0"},
+        {"Label4", true, "15772428"},
+        {"DEC(0)", false, "10"}, {"DEC(1)", false, "171"}, {"DEC(2)", false, "255"},
+        {"ESA(0)", false, "A"},  {"ESA(1)", false, "AB"},  {"ESA(2)", false, "FF"},
+        {"INTE", false, "16755466"}, {"HTM", false, "0AABFF"},
+    };
+    for (const auto& [readout, capture, copied] : cases)
+        QTest::newRow(readout) << QString::fromLatin1(readout) << capture << copied;
+}
+
+void TestClipboard::clickCopiesReadout()
+{
+    QFETCH(QString, readout);
+    QFETCH(bool, onCapturePanel);
+    sample(packColour(12, 171, 240));
+    compose(10, 171, 255);
+    if (onCapturePanel)
+        find<QPushButton>("Command3")->click();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    QString clipboardWhileShown;
+    m_dialogs->whileMessageShown = [&] { clipboardWhileShown = clipboard(); };
+    QTest::mouseClick(find(readout), Qt::LeftButton);
+
+    QTEST(clipboard(), "copied");
+    QTEST(clipboardWhileShown, "copied"); // on the clipboard before the message shows
+    QCOMPARE(m_dialogs->messages().size(), std::size_t(1));
+    const auto& shown = m_dialogs->messages().front();
+    QCOMPARE(shown.prompt, QStringLiteral("Codice in Memoria"));
+    QCOMPARE(shown.icon, ui::MessageIcon::Information);
+    QCOMPARE(shown.title, QStringLiteral("Tinctor"));
+}
+
+void TestClipboard::clickOnOtherLabelsDoesNothing_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("onCapturePanel");
+    for (const char* name : {"perr(0)", "perr(1)", "perr(2)", "label3", "Label1(14)", "Label5(1)"})
+        QTest::newRow(name) << QString::fromLatin1(name) << true;
+    for (const char* name : {"per(0)", "per(1)", "per(2)", "Label1(0)", "Label1(4)", "Label5(0)",
+                             "Picture1"})
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+}
+
+void TestClipboard::clickOnOtherLabelsDoesNothing()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, onCapturePanel);
+    sample(packColour(12, 171, 240));
+    if (onCapturePanel)
+        find<QPushButton>("Command3")->click();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTest::mouseClick(find(label), Qt::LeftButton);
+    QCOMPARE(clipboard(), QStringLiteral("before"));
+    QVERIFY(m_dialogs->messages().empty());
+}
+
+void TestClipboard::copyIsOnClipboardWhileMessageShows()
+{
+    // Capture keeps ticking while the message is up; the copy is what the label showed on the
+    // click, and every copy replaces the clipboard's whole content.
+    find<QPushButton>("Command3")->click();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    sample(packColour(1, 2, 3));
+    m_dialogs->whileMessageShown = [&] { sample(packColour(4, 5, 6)); };
+    QTest::mouseClick(find("RG(2)"), Qt::LeftButton);
+    QCOMPARE(clipboard(), QStringLiteral("3"));
+    QCOMPARE(find<QLabel>("RG(2)")->text(), QStringLiteral("6"));
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
+}
+
+QTEST_MAIN(TestClipboard)
+#include "tst_clipboard.moc"
