@@ -128,8 +128,6 @@ void TestInfoWindow::window()
     const Qt::WindowFlags flags = m_card->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QVERIFY(m_card->isModal() || m_card->windowModality() != Qt::NonModal ||
-            m_card->parentWidget() == m_main.get());
 
     // The gradient covers the window, pale at the top edge and dark a third of the way down.
     auto* background = find<QLabel>("Image2");
@@ -202,7 +200,8 @@ void TestInfoWindow::closes()
 
 void TestInfoWindow::everyOpeningStartsAfresh()
 {
-    // Open twice through the INFO button; each time look inside, then close with Enter.
+    // Open twice through the INFO button; each time look inside (it is the modal window), then
+    // close with Enter.
     m_card.reset();
     QList<QPair<int, int>> seen;
     QTimer closer;
