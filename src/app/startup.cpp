@@ -4,6 +4,8 @@
 
 #include "ui/dialogs.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -36,6 +38,9 @@ void refuseSecondCopy(ui::Dialogs& dialogs)
 
 void prepareToolkitEnvironment()
 {
+    // Every line the toolkit writes on standard error says whose it is; the X11 plugin's last
+    // words when the display goes away are the one line the user then sees.
+    qSetMessagePattern(QStringLiteral("tinctor: %{if-category}%{category}: %{endif}%{message}"));
     if (environment("QT_XCB_GL_INTEGRATION").empty())
         qputenv("QT_XCB_GL_INTEGRATION", "none");
 }

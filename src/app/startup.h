@@ -9,8 +9,8 @@ namespace tinctor::app {
 // The refusal a second copy shows before it ends.
 void refuseSecondCopy(ui::Dialogs& dialogs);
 
-// Settings the toolkit reads before it starts: this program draws no OpenGL, so the toolkit
-// need not load the GL stack for it.
+// Settings the toolkit reads before it starts: its messages are marked as this program's, and
+// since this program draws no OpenGL, the toolkit need not load the GL stack for it.
 void prepareToolkitEnvironment();
 
 // False, with one line on standard error, when the toolkit will use X11 and the display cannot
