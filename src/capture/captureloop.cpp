@@ -16,11 +16,17 @@ CaptureLoop::~CaptureLoop() = default;
 void CaptureLoop::setSampler(std::unique_ptr<ScreenSampler> sampler)
 {
     m_sampler = std::move(sampler);
+    if (m_sampler)
+        m_sampler->setNoticeHandler([this](const std::string& text) {
+            emit unavailable(QString::fromStdString(text));
+        });
 }
 
 void CaptureLoop::setInterval(int milliseconds)
 {
     // A running Qt timer with interval 0 would fire continuously; here 0 means no ticks at all.
+    if (m_sampler)
+        m_sampler->setCapturing(milliseconds > 0);
     if (milliseconds <= 0) {
         m_timer->stop();
         m_timer->setInterval(0);

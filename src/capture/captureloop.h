@@ -38,6 +38,8 @@ public:
 
 signals:
     void sampled(tinctor::SampledColour colour);
+    // The screen context says why its reads fail; the text is for the user.
+    void unavailable(const QString& text);
 
 private:
     std::unique_ptr<ScreenSampler> m_sampler;

@@ -6,6 +6,9 @@
 #include "colour/colour.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
 
 namespace tinctor {
 
@@ -33,8 +36,26 @@ public:
     // screen, no screen, a lost connection). Never throws and never ends the process.
     virtual SampledColour readPixel(ScreenPoint point) = 0;
 
+    // Capture switched on or off. A back end that needs a session or a stream, and may have to
+    // ask the user's leave for it, starts it when capture is first switched on, not before.
+    virtual void setCapturing(bool) {}
+
+    // Where the program hears why reads fail, when a back end learns it only after it started
+    // (the user refused to share the screen, say). The text is for the user, in their language.
+    using NoticeHandler = std::function<void(const std::string& text)>;
+    void setNoticeHandler(NoticeHandler handler) { m_notice = std::move(handler); }
+
 protected:
     ScreenSampler() = default;
+
+    void notice(const std::string& text) const
+    {
+        if (m_notice)
+            m_notice(text);
+    }
+
+private:
+    NoticeHandler m_notice;
 };
 
 } // namespace tinctor

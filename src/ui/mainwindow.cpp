@@ -87,6 +87,13 @@ void MainWindow::connectButtons()
             [this] { m_copyMenu->popup(QCursor::pos()); });
     connect(m_loop, &CaptureLoop::sampled, this,
             [this](SampledColour colour) { m_capture->showSample(colour); });
+    // Queued: the message comes after the handler that switched capture on has finished.
+    connect(
+        m_loop, &CaptureLoop::unavailable, this,
+        [this](const QString& text) {
+            m_dialogs.showMessage(this, text, MessageIcon::Warning, ApplicationTitle);
+        },
+        Qt::QueuedConnection);
     for (int i = 0; i < 3; ++i)
         connect(&m_composition->bar(i), &QScrollBar::valueChanged, this,
                 [this, i] { m_composition->barChanged(i); });

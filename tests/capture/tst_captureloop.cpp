@@ -19,6 +19,8 @@ private slots:
     void tickReadsPixelUnderPointer();
     void unreadablePointerKeepsLastPosition();
     void withoutScreenContextEveryReadFails();
+    void samplerHearsCaptureSwitches();
+    void samplerNoticeReachesTheProgram();
 };
 
 void TestCaptureLoop::toggle_data()
@@ -125,6 +127,30 @@ void TestCaptureLoop::withoutScreenContextEveryReadFails()
     loop.tick();
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<SampledColour>(), FailedRead);
+}
+
+void TestCaptureLoop::samplerHearsCaptureSwitches()
+{
+    CaptureLoop loop;
+    auto sampler = std::make_unique<test::FakeScreenSampler>();
+    auto* fake = sampler.get();
+    loop.setSampler(std::move(sampler));
+    QVERIFY(fake->capturingSwitches().empty()); // nothing is started before capture is
+    loop.setInterval(CaptureIntervalMs);
+    loop.setInterval(0);
+    QCOMPARE(fake->capturingSwitches(), (std::vector<bool>{true, false}));
+}
+
+void TestCaptureLoop::samplerNoticeReachesTheProgram()
+{
+    CaptureLoop loop;
+    auto sampler = std::make_unique<test::FakeScreenSampler>();
+    auto* fake = sampler.get();
+    loop.setSampler(std::move(sampler));
+    QSignalSpy spy(&loop, &CaptureLoop::unavailable);
+    fake->tellUnavailable("Condivisione dello schermo rifiutata");
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Condivisione dello schermo rifiutata"));
 }
 
 QTEST_GUILESS_MAIN(TestCaptureLoop)

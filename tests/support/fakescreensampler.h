@@ -13,6 +13,12 @@ class FakeScreenSampler final : public ScreenSampler {
 public:
     bool readPointer(ScreenPoint& point) override;
     SampledColour readPixel(ScreenPoint point) override;
+    void setCapturing(bool on) override { m_capturing.push_back(on); }
+
+    // Tells the program why reads fail, as a back end does that learns it late.
+    void tellUnavailable(const std::string& text) const { notice(text); }
+    // Every switch of capture the sampler was told of, in order.
+    const std::vector<bool>& capturingSwitches() const { return m_capturing; }
 
     // The colour every read gives from now on.
     void setColour(SampledColour colour) { m_colour = colour; }
@@ -31,6 +37,7 @@ private:
     std::function<SampledColour(ScreenPoint)> m_screen;
     int m_pixelReads = 0;
     std::vector<ScreenPoint> m_points;
+    std::vector<bool> m_capturing;
 };
 
 } // namespace tinctor::test

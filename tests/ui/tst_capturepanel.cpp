@@ -30,6 +30,7 @@ private slots:
     void firstSampleComesOneIntervalAfterTheClick();
     void switchingOffKeepsLastSample();
     void ticksGoOnWhileCompositionShows();
+    void screenNoticeShowsOnceAfterTheToggle();
 
 private:
     std::unique_ptr<test::ScriptedDialogs> m_dialogs;
@@ -195,6 +196,18 @@ void TestCapturePanel::ticksGoOnWhileCompositionShows()
     button("Command3")->click();
     QCOMPARE(button("Command1")->text(), QStringLiteral("&Disattiva Capture"));
     QCOMPARE(m_window->captureLoop().interval(), 200);
+}
+
+void TestCapturePanel::screenNoticeShowsOnceAfterTheToggle()
+{
+    button("Command1")->click();
+    m_screen->tellUnavailable("Schermo non disponibile");
+    QVERIFY(m_dialogs->messages().empty()); // not in the middle of another handler
+    QTRY_COMPARE(m_dialogs->messages().size(), std::size_t(1));
+    const auto& shown = m_dialogs->messages().front();
+    QCOMPARE(shown.prompt, QStringLiteral("Schermo non disponibile"));
+    QCOMPARE(shown.icon, ui::MessageIcon::Warning);
+    QCOMPARE(shown.title, QStringLiteral("Tinctor"));
 }
 
 QTEST_MAIN(TestCapturePanel)
