@@ -26,3 +26,25 @@ test: build
 
 clean:
 	rm -rf build
+
+# make fuzz  - build the libFuzzer targets with clang (no Qt) and run each for FUZZ_SECONDS
+#              seconds on a working copy of its seed corpus in build/fuzz; crash files land there
+# make soak  - one million capture ticks on the real main window: no stale readout, no growth
+FUZZ_SECONDS ?= 30
+FUZZ_TARGETS := fuzz_hexanswer fuzz_readouts
+
+.PHONY: fuzz soak
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	@set -e; for t in $(FUZZ_TARGETS); do \
+		mkdir -p build/fuzz/corpus/$$t build/fuzz/artifacts/$$t; \
+		cp fuzz/corpus/$$t/* build/fuzz/corpus/$$t/; \
+		echo "== $$t"; \
+		build/fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=build/fuzz/artifacts/$$t/ build/fuzz/corpus/$$t; \
+	done
+
+soak: build
+	ctest --preset $(PRESET) -C soak -L soak --verbose
