@@ -18,7 +18,8 @@ using tinctor::fuzz::require;
 namespace {
 
 // Upper case in ASCII only: the prompt's rule ignores case for the letters a-f and nothing else.
-std::string upperAscii(std::string_view text) {
+std::string upperAscii(std::string_view text)
+{
     std::string upper(text);
     for (char& c : upper)
         if (c >= 'a' && c <= 'z')
@@ -27,18 +28,21 @@ std::string upperAscii(std::string_view text) {
 }
 
 // The spellings of v an answer may take once upper-cased: its digits, or a zero and one digit.
-bool spells(const std::string& upper, int v) {
+bool spells(const std::string& upper, int v)
+{
     return upper == hexText(v).view() || (v < 16 && upper == hexPair(v).view());
 }
 
-void noValueOutsideTheChannel(std::string_view answer) {
+void noValueOutsideTheChannel(std::string_view answer)
+{
     for (int outside : {INT_MIN, -256, -16, -1, 256, 257, 4096, INT_MAX})
         require(!hexAnswerMatches(answer, outside), "an answer matched a value outside 0..255");
 }
 
 // The one value 0..255 the answer matches, checking that there is at most one and that a match
 // is exactly one of the value's spellings, and every spelling a match.
-std::optional<int> onlyMatch(std::string_view answer) {
+std::optional<int> onlyMatch(std::string_view answer)
+{
     const std::string upper = upperAscii(answer);
     std::optional<int> found;
     for (int v = 0; v <= 255; ++v) {
@@ -54,7 +58,8 @@ std::optional<int> onlyMatch(std::string_view answer) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::string_view answer(reinterpret_cast<const char*>(data), size);
     noValueOutsideTheChannel(answer);
     const std::optional<int> match = onlyMatch(answer);

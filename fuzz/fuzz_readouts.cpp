@@ -27,7 +27,8 @@ struct Input {
     Channels bars{};
 };
 
-Input readInput(const std::uint8_t* data, std::size_t size) {
+Input readInput(const std::uint8_t* data, std::size_t size)
+{
     std::array<std::uint8_t, 7> bytes{};
     std::copy_n(data, std::min(size, bytes.size()), bytes.begin());
     const std::uint32_t sample =
@@ -38,15 +39,18 @@ Input readInput(const std::uint8_t* data, std::size_t size) {
     return input;
 }
 
-bool isDigit(char c) {
+bool isDigit(char c)
+{
     return c >= '0' && c <= '9';
 }
-bool isHexDigit(char c) {
+bool isHexDigit(char c)
+{
     return isDigit(c) || (c >= 'A' && c <= 'F');
 }
 
 // A readout shows digits and A-F; only the packed number may carry a minus sign, in front.
-void readoutCharacters(std::string_view text, bool signedNumber = false) {
+void readoutCharacters(std::string_view text, bool signedNumber = false)
+{
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool sign = signedNumber && i == 0 && text[i] == '-';
         require(sign || isHexDigit(text[i]), "a readout character outside 0-9, A-F and a sign");
@@ -54,7 +58,8 @@ void readoutCharacters(std::string_view text, bool signedNumber = false) {
 }
 
 // A decimal text read back strictly: a sign only in front, no leading zeros, no "-0".
-std::optional<std::int64_t> decimalValue(std::string_view text) {
+std::optional<std::int64_t> decimalValue(std::string_view text)
+{
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = text.substr(negative ? 1 : 0);
     if (digits.empty() || digits.size() > 11 || (digits.size() > 1 && digits.front() == '0'))
@@ -70,7 +75,8 @@ std::optional<std::int64_t> decimalValue(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::optional<std::int64_t> hexValue(std::string_view text) {
+std::optional<std::int64_t> hexValue(std::string_view text)
+{
     if (text.empty() || text.size() > 8)
         return std::nullopt;
     std::int64_t value = 0;
@@ -82,26 +88,30 @@ std::optional<std::int64_t> hexValue(std::string_view text) {
     return value;
 }
 
-void decimalReadsBack(const ShortText& text, std::int64_t value) {
+void decimalReadsBack(const ShortText& text, std::int64_t value)
+{
     readoutCharacters(text.view(), true);
     require(decimalValue(text.view()) == value, "a decimal text does not read back to its value");
 }
 
-void channelTexts(const ShortText& decimal, const ShortText& percent, int value) {
+void channelTexts(const ShortText& decimal, const ShortText& percent, int value)
+{
     readoutCharacters(decimal.view());
     require(decimalValue(decimal.view()) == value, "a channel's decimal does not read back");
     readoutCharacters(percent.view());
     require(decimalValue(percent.view()) == value * 100 / 255, "a percentage is not v x 100 / 255");
 }
 
-void hexReadsBack(const ShortText& text, std::size_t length, std::int64_t value) {
+void hexReadsBack(const ShortText& text, std::size_t length, std::int64_t value)
+{
     readoutCharacters(text.view());
     require(text.size() == length, "a hexadecimal text of the wrong length");
     require(hexValue(text.view()) == value, "a hexadecimal text does not read back");
 }
 
 // What a copy of three captions puts on the clipboard splits back into those captions.
-void copyOfThree(const std::array<ShortText, 3>& parts) {
+void copyOfThree(const std::array<ShortText, 3>& parts)
+{
     const std::string text = CopyText({parts[0].view(), parts[1].view(), parts[2].view()});
     const std::size_t first = text.find('-');
     const std::size_t second = text.find('-', first + 1);
@@ -115,15 +125,18 @@ void copyOfThree(const std::array<ShortText, 3>& parts) {
             "a copy of three captions does not split back into them");
 }
 
-void copyOfOne(const ShortText& caption) {
+void copyOfOne(const ShortText& caption)
+{
     require(CopyText({caption.view()}) == caption.view(), "a copy of one caption changed it");
 }
 
-int channelOf(SampledColour sample, int channel) {
+int channelOf(SampledColour sample, int channel)
+{
     return static_cast<int>((static_cast<std::uint32_t>(sample) >> (8 * channel)) & 0xFF);
 }
 
-void captureReadouts(SampledColour sample) {
+void captureReadouts(SampledColour sample)
+{
     const CaptureTexts texts = CaptureReadouts(sample);
     std::int64_t rgb = 0;
     for (int i = 0; i < 3; ++i) {
@@ -145,12 +158,14 @@ void captureReadouts(SampledColour sample) {
     copyOfOne(texts.html);
 }
 
-void changedBarTexts(const CompositionTexts& texts, int value) {
+void changedBarTexts(const CompositionTexts& texts, int value)
+{
     channelTexts(texts.decimal, texts.percent, value);
     hexReadsBack(texts.hex, value < 16 ? 1 : 2, value); // no leading zero
 }
 
-void compositionReadouts(const Channels& bars) {
+void compositionReadouts(const Channels& bars)
+{
     const std::int64_t packed = bars[0] + 256 * bars[1] + 65536 * bars[2];
     std::array<ShortText, 3> decimal, hex, percent;
     for (int i = 0; i < 3; ++i) {
@@ -174,7 +189,8 @@ void compositionReadouts(const Channels& bars) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const Input input = readInput(data, size);
     captureReadouts(input.sample);
     compositionReadouts(input.bars);

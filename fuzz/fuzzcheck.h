@@ -6,7 +6,8 @@
 namespace tinctor::fuzz {
 
 // A broken rule ends the run: libFuzzer keeps the input that broke it as a crash file.
-inline void require(bool holds, const char* rule) {
+inline void require(bool holds, const char* rule)
+{
     if (holds)
         return;
     std::fprintf(stderr, "rule broken: %s\n", rule);

@@ -2,6 +2,9 @@
 
 namespace tinctor::app {
 
-bool canOpenX11Display() { return true; }
+bool canOpenX11Display()
+{
+    return true;
+}
 
 } // namespace tinctor::app

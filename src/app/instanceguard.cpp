@@ -27,8 +27,7 @@ InstanceGuard::State lock(QLockFile& file, const QString& path)
 InstanceGuard::InstanceGuard(const QString& lockPath)
     : m_lock(lockPath)
     , m_state(lock(m_lock, lockPath))
-{
-}
+{}
 
 QString InstanceGuard::defaultLockPath()
 {

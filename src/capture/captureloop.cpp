@@ -17,9 +17,8 @@ void CaptureLoop::setSampler(std::unique_ptr<ScreenSampler> sampler)
 {
     m_sampler = std::move(sampler);
     if (m_sampler)
-        m_sampler->setNoticeHandler([this](const std::string& text) {
-            emit unavailable(QString::fromStdString(text));
-        });
+        m_sampler->setNoticeHandler(
+            [this](const std::string& text) { emit unavailable(QString::fromStdString(text)); });
 }
 
 void CaptureLoop::setInterval(int milliseconds)
@@ -35,7 +34,10 @@ void CaptureLoop::setInterval(int milliseconds)
     m_timer->start(milliseconds);
 }
 
-int CaptureLoop::interval() const { return m_timer->isActive() ? m_timer->interval() : 0; }
+int CaptureLoop::interval() const
+{
+    return m_timer->isActive() ? m_timer->interval() : 0;
+}
 
 void CaptureLoop::tick()
 {

@@ -3,6 +3,9 @@
 namespace tinctor {
 
 // This build is not for Windows.
-std::unique_ptr<ScreenSampler> makeWindowsSampler() { return nullptr; }
+std::unique_ptr<ScreenSampler> makeWindowsSampler()
+{
+    return nullptr;
+}
 
 } // namespace tinctor

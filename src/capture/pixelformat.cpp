@@ -30,8 +30,7 @@ bool PixelFormat::isSupported() const
 {
     const bool wholeBytes =
         bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32;
-    return wholeBytes && isContiguous(redMask) && isContiguous(greenMask) &&
-           isContiguous(blueMask);
+    return wholeBytes && isContiguous(redMask) && isContiguous(greenMask) && isContiguous(blueMask);
 }
 
 SampledColour decodePixel(const PixelFormat& format, const std::uint8_t* data, std::size_t size)

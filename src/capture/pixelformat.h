@@ -10,7 +10,7 @@ namespace tinctor {
 // How one pixel of a screen image is laid out in memory: taken from the display server's own
 // description, never assumed.
 struct PixelFormat {
-    int bitsPerPixel = 0;       // 8, 16, 24 or 32
+    int bitsPerPixel = 0; // 8, 16, 24 or 32
     bool mostSignificantFirst = false;
     std::uint32_t redMask = 0;
     std::uint32_t greenMask = 0;

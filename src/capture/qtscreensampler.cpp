@@ -63,7 +63,8 @@ SampledColour QtScreenSampler::readPixel(ScreenPoint point)
         return FailedRead;
     const int inX = offset.x() - static_cast<int>(std::floor(logicalX * ratio));
     const int inY = offset.y() - static_cast<int>(std::floor(logicalY * ratio));
-    const QRgb rgb = grab.pixel(qBound(0, inX, grab.width() - 1), qBound(0, inY, grab.height() - 1));
+    const QRgb rgb =
+        grab.pixel(qBound(0, inX, grab.width() - 1), qBound(0, inY, grab.height() - 1));
     return packColour(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 

@@ -16,8 +16,7 @@ std::unique_ptr<WindowsScreenSampler> WindowsScreenSampler::create()
 
 WindowsScreenSampler::WindowsScreenSampler(void* screenContext)
     : m_screenContext(screenContext)
-{
-}
+{}
 
 WindowsScreenSampler::~WindowsScreenSampler()
 {
@@ -41,6 +40,9 @@ SampledColour WindowsScreenSampler::readPixel(ScreenPoint point)
     return static_cast<SampledColour>(colour);
 }
 
-std::unique_ptr<ScreenSampler> makeWindowsSampler() { return WindowsScreenSampler::create(); }
+std::unique_ptr<ScreenSampler> makeWindowsSampler()
+{
+    return WindowsScreenSampler::create();
+}
 
 } // namespace tinctor

@@ -96,10 +96,12 @@ XcbScreenSampler::XcbScreenSampler(xcb_connection_t* connection, std::uint32_t r
     : m_connection(connection)
     , m_root(root)
     , m_format(format)
-{
-}
+{}
 
-XcbScreenSampler::~XcbScreenSampler() { xcb_disconnect(m_connection); }
+XcbScreenSampler::~XcbScreenSampler()
+{
+    xcb_disconnect(m_connection);
+}
 
 bool XcbScreenSampler::readPointer(ScreenPoint& point)
 {
@@ -119,9 +121,9 @@ SampledColour XcbScreenSampler::readPixel(ScreenPoint point)
     if (!fitsProtocol(point.x) || !fitsProtocol(point.y) || !m_format.isSupported())
         return FailedRead;
 
-    const auto cookie =
-        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<int16_t>(point.x),
-                      static_cast<int16_t>(point.y), 1, 1, std::numeric_limits<uint32_t>::max());
+    const auto cookie = xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root,
+                                      static_cast<int16_t>(point.x), static_cast<int16_t>(point.y),
+                                      1, 1, std::numeric_limits<uint32_t>::max());
     xcb_generic_error_t* error = nullptr;
     XcbPtr<xcb_get_image_reply_t> reply(xcb_get_image_reply(m_connection, cookie, &error));
     XcbPtr<xcb_generic_error_t> errorOwner(error);
@@ -131,6 +133,9 @@ SampledColour XcbScreenSampler::readPixel(ScreenPoint point)
                        static_cast<std::size_t>(xcb_get_image_data_length(reply.get())));
 }
 
-std::unique_ptr<ScreenSampler> makeX11Sampler() { return XcbScreenSampler::connect(); }
+std::unique_ptr<ScreenSampler> makeX11Sampler()
+{
+    return XcbScreenSampler::connect();
+}
 
 } // namespace tinctor

@@ -11,9 +11,18 @@ using SampledColour = std::int32_t;
 inline constexpr SampledColour FailedRead = -1;
 inline constexpr int ChannelMax = 255;
 
-constexpr int redOf(SampledColour c) { return c & 0xFF; }
-constexpr int greenOf(SampledColour c) { return (c >> 8) & 0xFF; }
-constexpr int blueOf(SampledColour c) { return (c >> 16) & 0xFF; }
+constexpr int redOf(SampledColour c)
+{
+    return c & 0xFF;
+}
+constexpr int greenOf(SampledColour c)
+{
+    return (c >> 8) & 0xFF;
+}
+constexpr int blueOf(SampledColour c)
+{
+    return (c >> 16) & 0xFF;
+}
 
 constexpr SampledColour packColour(int red, int green, int blue)
 {

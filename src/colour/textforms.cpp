@@ -8,8 +8,8 @@ ShortText decimalText(std::int64_t value)
     char* const end = buffer + sizeof buffer;
     char* digit = end;
     // Through the unsigned magnitude, so that the most negative value has one too.
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                        : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     do {
         *--digit = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;

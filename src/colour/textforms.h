@@ -13,7 +13,10 @@ namespace tinctor {
 ShortText decimalText(std::int64_t value);
 
 // The whole part of value x 100 / 255, for a channel value 0..255: 127 gives 49, 51 gives 20.
-constexpr int percentOf(int value) { return value * 100 / 255; }
+constexpr int percentOf(int value)
+{
+    return value * 100 / 255;
+}
 
 // Every text form of one channel value, made once at compile time: a readout is a copy, not a
 // conversion.
@@ -66,9 +69,15 @@ constexpr const ChannelTexts& channelTexts(int value)
 }
 
 // Hexadecimal of a channel value 0..255 without leading zeros: 0, A, FF.
-constexpr const ShortText& hexText(int value) { return channelTexts(value).hex; }
+constexpr const ShortText& hexText(int value)
+{
+    return channelTexts(value).hex;
+}
 
 // Hexadecimal of a channel value 0..255 as exactly two digits: 00, 0A, FF.
-constexpr const ShortText& hexPair(int value) { return channelTexts(value).pair; }
+constexpr const ShortText& hexPair(int value)
+{
+    return channelTexts(value).pair;
+}
 
 } // namespace tinctor

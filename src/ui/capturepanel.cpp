@@ -23,8 +23,7 @@ CapturePanel::CapturePanel(const QWidget& form, CaptureLoop& loop)
     , m_percent(channelControls<QLabel>(form, QStringLiteral("perr")))
     , m_html(control<QLabel>(form, QStringLiteral("label3")))
     , m_packed(control<QLabel>(form, QStringLiteral("Label4")))
-{
-}
+{}
 
 void CapturePanel::showSample(SampledColour sample)
 {

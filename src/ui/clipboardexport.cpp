@@ -49,8 +49,7 @@ ClipboardExport::ClipboardExport(QWidget& window, Dialogs& dialogs, const ModeSw
     : m_window(window)
     , m_dialogs(dialogs)
     , m_mode(mode)
-{
-}
+{}
 
 QString ClipboardExport::formatText(CopyFormat format) const
 {

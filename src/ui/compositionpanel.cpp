@@ -19,8 +19,7 @@ CompositionPanel::CompositionPanel(const QWidget& form)
     , m_packed(control<QLabel>(form, QStringLiteral("INTE")))
     , m_html(control<QLabel>(form, QStringLiteral("HTM")))
     , m_swatch(control<Swatch>(form, QStringLiteral("Picture1")))
-{
-}
+{}
 
 void CompositionPanel::barChanged(int bar)
 {

@@ -43,8 +43,7 @@ class BusyPointerGuard final {
 public:
     explicit BusyPointerGuard(Dialogs& dialogs)
         : m_dialogs(dialogs)
-    {
-    }
+    {}
     ~BusyPointerGuard() { m_dialogs.setBusyPointer(false); }
     BusyPointerGuard(const BusyPointerGuard&) = delete;
     BusyPointerGuard& operator=(const BusyPointerGuard&) = delete;

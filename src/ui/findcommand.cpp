@@ -37,8 +37,7 @@ FindCommand::FindCommand(QWidget& window, Dialogs& dialogs, const ModeSwitch& mo
     , m_mode(mode)
     , m_modeButton(modeButton)
     , m_panel(panel)
-{
-}
+{}
 
 void FindCommand::run()
 {
@@ -69,8 +68,8 @@ bool FindCommand::search(int bar, const QString& answer)
     // Each value is really set, so the readouts and the swatch follow the search.
     for (int value = 0; value <= scrollBar.maximum(); ++value) {
         scrollBar.setValue(value);
-        if (hexAnswerMatches(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                             value))
+        if (hexAnswerMatches(
+                std::string_view(text.constData(), static_cast<std::size_t>(text.size())), value))
             return true;
     }
     return false;

@@ -21,7 +21,10 @@ namespace {
 constexpr int ScrollMaximum = 255;
 constexpr int ScrollLargeStep = 8;
 
-QColor toColour(Rgb rgb) { return rgb.isSet() ? QColor(rgb.red, rgb.green, rgb.blue) : QColor(); }
+QColor toColour(Rgb rgb)
+{
+    return rgb.isSet() ? QColor(rgb.red, rgb.green, rgb.blue) : QColor();
+}
 
 QFont fontOf(FontKind kind, const QFont& windowFont)
 {
@@ -209,7 +212,8 @@ void buildForm(const FormSpec& form, QWidget& window)
         control->setFont(fontOf(spec->font, container->font()));
         if ((spec->look & Disabled) != 0)
             control->setEnabled(false);
-        if ((spec->look & OffScreen) != 0 || spec->kind == Kind::Panel || spec->kind == Kind::Swatch)
+        if ((spec->look & OffScreen) != 0 || spec->kind == Kind::Panel ||
+            spec->kind == Kind::Swatch)
             control->setFocusPolicy(Qt::NoFocus);
         if ((spec->look & SizeToText) != 0)
             control->adjustSize();

@@ -1,5 +1,6 @@
 #include "infowindow.h"
 
+#include "accessibility.h"
 #include "formaccess.h"
 #include "formbuilder.h"
 #include "formlabel.h"
@@ -42,6 +43,7 @@ InfoWindow::InfoWindow(QWidget& mainWindow)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     buildForm(infoWindowForm(), *this);
+    describeInfoWindow(*this);
     setWindowIcon(m_ownIcon);
     m_icon = &control<FormLabel>(*this, QStringLiteral("Image1"));
     load(mainWindow);

@@ -49,11 +49,15 @@ constexpr std::array Lines{
 };
 // clang-format on
 
-constexpr FormSpec Form{"Varnel", "Varnel", None, FontKind::SansBold, 4815, 2895,
-                        Controls, StackOrder::FrontToBack, Lines};
+constexpr FormSpec Form{"Varnel", "Varnel", None,     FontKind::SansBold,
+                        4815,     2895,     Controls, StackOrder::FrontToBack,
+                        Lines};
 
 } // namespace
 
-const FormSpec& infoWindowForm() { return Form; }
+const FormSpec& infoWindowForm()
+{
+    return Form;
+}
 
 } // namespace tinctor::ui

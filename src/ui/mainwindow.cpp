@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "accessibility.h"
 #include "capturepanel.h"
 #include "clipboardexport.h"
 #include "compositionpanel.h"
@@ -51,6 +52,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     buildForm(mainWindowForm(), *this);
+    describeMainWindow(*this);
     setWindowIcon(QIcon(QStringLiteral(":/tinctor.png")));
     m_copyMenu = makeCopyMenu(*this);
 

@@ -102,10 +102,15 @@ constexpr std::array Lines{
 // clang-format on
 
 // The window's font is the small sans serif the form was designed with, so every caption fits.
-constexpr FormSpec Form{"Form1", "Tinctor", White, FontKind::SansRegular, 5460, 3975, Controls, StackOrder::BackToFront, Lines};
+constexpr FormSpec Form{"Form1", "Tinctor", White,    FontKind::SansRegular,
+                        5460,    3975,      Controls, StackOrder::BackToFront,
+                        Lines};
 
 } // namespace
 
-const FormSpec& mainWindowForm() { return Form; }
+const FormSpec& mainWindowForm()
+{
+    return Form;
+}
 
 } // namespace tinctor::ui

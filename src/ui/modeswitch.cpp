@@ -9,8 +9,7 @@ ModeSwitch::ModeSwitch(QAbstractButton& button, QWidget& capturePanel, QWidget& 
     : m_button(button)
     , m_capturePanel(capturePanel)
     , m_compositionPanel(compositionPanel)
-{
-}
+{}
 
 void ModeSwitch::toggle()
 {
@@ -28,6 +27,9 @@ void ModeSwitch::toggle()
     }
 }
 
-bool ModeSwitch::isCaptureMode() const { return !m_capturePanel.isHidden(); }
+bool ModeSwitch::isCaptureMode() const
+{
+    return !m_capturePanel.isHidden();
+}
 
 } // namespace tinctor::ui

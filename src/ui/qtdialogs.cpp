@@ -23,7 +23,10 @@ QMessageBox::Icon toQt(MessageIcon icon)
 
 } // namespace
 
-QtDialogs::~QtDialogs() { setBusyPointer(false); }
+QtDialogs::~QtDialogs()
+{
+    setBusyPointer(false);
+}
 
 void QtDialogs::showMessage(QWidget* parent, const QString& prompt, MessageIcon icon,
                             const QString& title)
@@ -42,7 +45,10 @@ QString QtDialogs::askText(QWidget* parent, const QString& prompt, const QString
     return confirmed ? answer : QString();
 }
 
-void QtDialogs::beep() { QApplication::beep(); }
+void QtDialogs::beep()
+{
+    QApplication::beep();
+}
 
 void QtDialogs::setBusyPointer(bool busy)
 {

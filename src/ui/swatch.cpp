@@ -19,7 +19,10 @@ void Swatch::setColour(SampledColour colour)
     update();
 }
 
-bool Swatch::showsColour() const { return m_colour && (*m_colour & ~0xFFFFFF) == 0; }
+bool Swatch::showsColour() const
+{
+    return m_colour && (*m_colour & ~0xFFFFFF) == 0;
+}
 
 void Swatch::paintEvent(QPaintEvent* event)
 {
@@ -27,7 +30,8 @@ void Swatch::paintEvent(QPaintEvent* event)
         QPainter painter(this);
         const QRect inside = contentsRect();
         if (showsColour()) {
-            painter.fillRect(inside, QColor(redOf(*m_colour), greenOf(*m_colour), blueOf(*m_colour)));
+            painter.fillRect(inside,
+                             QColor(redOf(*m_colour), greenOf(*m_colour), blueOf(*m_colour)));
         } else {
             painter.fillRect(inside, QBrush(palette().color(QPalette::Mid), Qt::DiagCrossPattern));
         }

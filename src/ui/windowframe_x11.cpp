@@ -78,7 +78,8 @@ bool awaitProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property
             if (notify->window == window && notify->atom == property)
                 return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0 || xcb_connection_has_error(c) != 0)
             return false;
         poll(&fd, 1, static_cast<int>(left.count()));

@@ -31,8 +31,8 @@ void TestStartup::centring_data()
     QTest::newRow("odd difference") << QSize(1281, 1025) << QSize(366, 286) << QPoint(457, 369);
     QTest::newRow("exact fit") << QSize(366, 286) << QSize(366, 286) << QPoint(0, 0);
     // A screen smaller than the window: part of the window lies off the screen.
-    QTest::newRow("larger than the screen") << QSize(300, 200) << QSize(366, 286)
-                                            << QPoint(-33, -43);
+    QTest::newRow("larger than the screen")
+        << QSize(300, 200) << QSize(366, 286) << QPoint(-33, -43);
 }
 
 void TestStartup::centring()

@@ -22,18 +22,27 @@ void TestSamplerFactory::choice_data()
     QTest::addColumn<bool>("waylandDisplay");
     QTest::addColumn<SamplerBackend>("backend");
 
-    QTest::newRow("X11 session") << "xcb" << "x11" << false << SamplerBackend::X11;
-    QTest::newRow("X server with no session") << "xcb" << "" << false << SamplerBackend::X11;
+    QTest::newRow("X11 session") << "xcb"
+                                 << "x11" << false << SamplerBackend::X11;
+    QTest::newRow("X server with no session") << "xcb"
+                                              << "" << false << SamplerBackend::X11;
     // Through XWayland the X11 reads give black pixels and stale positions: never use them.
-    QTest::newRow("xcb under a Wayland session") << "xcb" << "wayland" << false
-                                                 << SamplerBackend::Wayland;
-    QTest::newRow("xcb with a Wayland display") << "xcb" << "" << true << SamplerBackend::Wayland;
-    QTest::newRow("native Wayland") << "wayland" << "wayland" << true << SamplerBackend::Wayland;
-    QTest::newRow("Wayland EGL plugin") << "wayland-egl" << "" << true << SamplerBackend::Wayland;
-    QTest::newRow("Windows") << "windows" << "" << false << SamplerBackend::Windows;
-    QTest::newRow("offscreen") << "offscreen" << "" << false << SamplerBackend::Unavailable;
-    QTest::newRow("minimal") << "minimal" << "" << false << SamplerBackend::Unavailable;
-    QTest::newRow("another platform") << "cocoa" << "" << false << SamplerBackend::Toolkit;
+    QTest::newRow("xcb under a Wayland session") << "xcb"
+                                                 << "wayland" << false << SamplerBackend::Wayland;
+    QTest::newRow("xcb with a Wayland display") << "xcb"
+                                                << "" << true << SamplerBackend::Wayland;
+    QTest::newRow("native Wayland") << "wayland"
+                                    << "wayland" << true << SamplerBackend::Wayland;
+    QTest::newRow("Wayland EGL plugin") << "wayland-egl"
+                                        << "" << true << SamplerBackend::Wayland;
+    QTest::newRow("Windows") << "windows"
+                             << "" << false << SamplerBackend::Windows;
+    QTest::newRow("offscreen") << "offscreen"
+                               << "" << false << SamplerBackend::Unavailable;
+    QTest::newRow("minimal") << "minimal"
+                             << "" << false << SamplerBackend::Unavailable;
+    QTest::newRow("another platform") << "cocoa"
+                                      << "" << false << SamplerBackend::Toolkit;
 }
 
 void TestSamplerFactory::choice()

@@ -11,7 +11,10 @@ using namespace tinctor;
 
 namespace {
 
-QString str(const ShortText& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+QString str(const ShortText& text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
 QString joined(const std::array<ShortText, 3>& texts)
 {
@@ -54,24 +57,60 @@ void TestReadouts::captureTexts_data()
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("packed");
 
-    QTest::newRow("black") << 0 << "000000" << "0,0,0" << "00,00,00" << "0,0,0" << "000000" << "0";
-    QTest::newRow("white") << 16777215 << "FFFFFF" << "255,255,255" << "FF,FF,FF" << "100,100,100"
-                           << "FFFFFF" << "16777215";
-    QTest::newRow("pure red") << 255 << "0000FF" << "255,0,0" << "FF,00,00" << "100,0,0"
-                              << "FF0000" << "255";
-    QTest::newRow("pure blue") << 16711680 << "FF0000" << "0,0,255" << "00,00,FF" << "0,0,100"
-                               << "0000FF" << "16711680";
-    QTest::newRow("12/11/10: no leading zeros in decimal, kept in hex")
-        << 658188 << "0A0B0C" << "12,11,10" << "0C,0B,0A" << "4,4,3" << "0C0B0A" << "658188";
-    QTest::newRow("18/171/240") << 15772434 << "F0AB12" << "18,171,240" << "12,AB,F0" << "7,67,94"
-                                << "12ABF0" << "15772434";
-    QTest::newRow("failed read reads as white, packed -1")
-        << -1 << "FFFFFF" << "255,255,255" << "FF,FF,FF" << "100,100,100" << "FFFFFF" << "-1";
-    QTest::newRow("high bits reach only the packed number")
-        << int(0x7F123456) << "123456" << "86,52,18" << "56,34,12" << "33,20,7" << "563412"
-        << "2131899478";
-    QTest::newRow("most negative sample") << int(0x80000000) << "000000" << "0,0,0" << "00,00,00"
-                                          << "0,0,0" << "000000" << "-2147483648";
+    QTest::newRow("black") << 0 << "000000"
+                           << "0,0,0"
+                           << "00,00,00"
+                           << "0,0,0"
+                           << "000000"
+                           << "0";
+    QTest::newRow("white") << 16777215 << "FFFFFF"
+                           << "255,255,255"
+                           << "FF,FF,FF"
+                           << "100,100,100"
+                           << "FFFFFF"
+                           << "16777215";
+    QTest::newRow("pure red") << 255 << "0000FF"
+                              << "255,0,0"
+                              << "FF,00,00"
+                              << "100,0,0"
+                              << "FF0000"
+                              << "255";
+    QTest::newRow("pure blue") << 16711680 << "FF0000"
+                               << "0,0,255"
+                               << "00,00,FF"
+                               << "0,0,100"
+                               << "0000FF"
+                               << "16711680";
+    QTest::newRow("12/11/10: no leading zeros in decimal, kept in hex") << 658188 << "0A0B0C"
+                                                                        << "12,11,10"
+                                                                        << "0C,0B,0A"
+                                                                        << "4,4,3"
+                                                                        << "0C0B0A"
+                                                                        << "658188";
+    QTest::newRow("18/171/240") << 15772434 << "F0AB12"
+                                << "18,171,240"
+                                << "12,AB,F0"
+                                << "7,67,94"
+                                << "12ABF0"
+                                << "15772434";
+    QTest::newRow("failed read reads as white, packed -1") << -1 << "FFFFFF"
+                                                           << "255,255,255"
+                                                           << "FF,FF,FF"
+                                                           << "100,100,100"
+                                                           << "FFFFFF"
+                                                           << "-1";
+    QTest::newRow("high bits reach only the packed number") << int(0x7F123456) << "123456"
+                                                            << "86,52,18"
+                                                            << "56,34,12"
+                                                            << "33,20,7"
+                                                            << "563412"
+                                                            << "2131899478";
+    QTest::newRow("most negative sample") << int(0x80000000) << "000000"
+                                          << "0,0,0"
+                                          << "00,00,00"
+                                          << "0,0,0"
+                                          << "000000"
+                                          << "-2147483648";
 }
 
 void TestReadouts::captureTexts()
@@ -92,7 +131,7 @@ void TestReadouts::percent_data()
     QTest::addColumn<QString>("percent");
     // Truncated, never rounded up; exact multiples of 2.55 give their whole value.
     const std::pair<int, const char*> cases[] = {
-        {0, "0"},   {1, "0"},    {2, "0"},    {3, "1"},    {127, "49"}, {128, "50"},
+        {0, "0"},    {1, "0"},     {2, "0"},   {3, "1"},    {127, "49"}, {128, "50"},
         {254, "99"}, {255, "100"}, {51, "20"}, {102, "40"}, {153, "60"}, {204, "80"},
     };
     for (const auto& [value, percent] : cases)
@@ -148,10 +187,9 @@ void TestReadouts::everyColourReadsBack()
         const Expected& b = expected[std::size_t(blueOf(colour))];
         return is(t.decimal[0], r.decimal) && is(t.decimal[1], g.decimal) &&
                is(t.decimal[2], b.decimal) && is(t.hex[0], r.pair) && is(t.hex[1], g.pair) &&
-               is(t.hex[2], b.pair) && is(t.percent[0], r.percent) &&
-               is(t.percent[1], g.percent) && is(t.percent[2], b.percent) &&
-               pairsAre(t.html, r, g, b) && pairsAre(t.colourText, b, g, r) &&
-               parsed(t.packed.view()) == colour;
+               is(t.hex[2], b.pair) && is(t.percent[0], r.percent) && is(t.percent[1], g.percent) &&
+               is(t.percent[2], b.percent) && pairsAre(t.html, r, g, b) &&
+               pairsAre(t.colourText, b, g, r) && parsed(t.packed.view()) == colour;
     };
     // The first colour of [from, to) that does not read back, or -1.
     auto firstFault = [&](SampledColour from, SampledColour to) {
@@ -180,17 +218,36 @@ void TestReadouts::compositionTexts_data()
     QTest::addColumn<QString>("packed");
     QTest::addColumn<QString>("html");
 
-    QTest::newRow("red 255, red moved") << 255 << 0 << 0 << 0 << "255" << "FF" << "100" << "255"
+    QTest::newRow("red 255, red moved") << 255 << 0 << 0 << 0 << "255"
+                                        << "FF"
+                                        << "100"
+                                        << "255"
                                         << "FF0000";
-    QTest::newRow("red 255, green moved") << 255 << 0 << 0 << 1 << "0" << "0" << "0" << "255"
+    QTest::newRow("red 255, green moved") << 255 << 0 << 0 << 1 << "0"
+                                          << "0"
+                                          << "0"
+                                          << "255"
                                           << "FF0000";
-    QTest::newRow("1/2/3, blue moved") << 1 << 2 << 3 << 2 << "3" << "3" << "1" << "197121"
+    QTest::newRow("1/2/3, blue moved") << 1 << 2 << 3 << 2 << "3"
+                                       << "3"
+                                       << "1"
+                                       << "197121"
                                        << "010203";
-    QTest::newRow("18/171/240, green moved") << 18 << 171 << 240 << 1 << "171" << "AB" << "67"
-                                             << "15772434" << "12ABF0";
-    QTest::newRow("white") << 255 << 255 << 255 << 2 << "255" << "FF" << "100" << "16777215"
+    QTest::newRow("18/171/240, green moved") << 18 << 171 << 240 << 1 << "171"
+                                             << "AB"
+                                             << "67"
+                                             << "15772434"
+                                             << "12ABF0";
+    QTest::newRow("white") << 255 << 255 << 255 << 2 << "255"
+                           << "FF"
+                           << "100"
+                           << "16777215"
                            << "FFFFFF";
-    QTest::newRow("only red to 10") << 10 << 0 << 0 << 0 << "10" << "A" << "3" << "10" << "0A0000";
+    QTest::newRow("only red to 10") << 10 << 0 << 0 << 0 << "10"
+                                    << "A"
+                                    << "3"
+                                    << "10"
+                                    << "0A0000";
 }
 
 void TestReadouts::compositionTexts()
@@ -214,7 +271,7 @@ void TestReadouts::hexForms_data()
     QTest::addColumn<QString>("short");
     QTest::addColumn<QString>("pair");
     const std::tuple<int, const char*, const char*> cases[] = {
-        {0, "0", "00"},   {9, "9", "09"},    {10, "A", "0A"},    {15, "F", "0F"},
+        {0, "0", "00"},   {9, "9", "09"},    {10, "A", "0A"},   {15, "F", "0F"},
         {16, "10", "10"}, {171, "AB", "AB"}, {255, "FF", "FF"},
     };
     for (const auto& [value, shortForm, pair] : cases)

@@ -53,7 +53,8 @@ constexpr bool MemoryMeasurable = true;
 constexpr bool MemoryMeasurable = true;
 #endif
 
-long residentKiB() {
+long residentKiB()
+{
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
@@ -71,7 +72,8 @@ long residentKiB() {
 // sign, the failed-read hatch and every other label change too.
 class ColourSequence final {
 public:
-    SampledColour next() {
+    SampledColour next()
+    {
         m_state = m_state * 1664525u + 1013904223u;
         return static_cast<SampledColour>(m_state);
     }
@@ -83,14 +85,16 @@ private:
 // The labels the capture panel writes, and the texts it should have written for a colour.
 class Readouts final {
 public:
-    explicit Readouts(const QWidget& window) {
+    explicit Readouts(const QWidget& window)
+    {
         for (std::size_t i = 0; i < Names.size(); ++i)
             m_labels[i] = window.findChild<QLabel*>(QString::fromLatin1(Names[i]));
         m_swatch = window.findChild<ui::Swatch*>(QStringLiteral("Picture2"));
     }
 
     // The first readout not showing the colour's text, or nullptr when none is stale.
-    const char* staleFor(SampledColour colour, std::string& shown, std::string& wanted) const {
+    const char* staleFor(SampledColour colour, std::string& shown, std::string& wanted) const
+    {
         const CaptureTexts texts = CaptureReadouts(colour);
         const std::array<const ShortText*, 11> expected{
             &texts.decimal[0], &texts.decimal[1], &texts.decimal[2], &texts.hex[0],
@@ -124,7 +128,8 @@ class CaptureSoak final {
 public:
     explicit CaptureSoak(long eventsEvery)
         : m_window(m_dialogs)
-        , m_eventsEvery(eventsEvery) {
+        , m_eventsEvery(eventsEvery)
+    {
         auto screen = std::make_unique<test::FakeScreenSampler>();
         m_screen = screen.get();
         m_window.captureLoop().setSampler(std::move(screen));
@@ -136,7 +141,8 @@ public:
     CaptureSoak& operator=(const CaptureSoak&) = delete;
 
     // Runs the ticks; false at the first stale readout.
-    bool run(long ticks) {
+    bool run(long ticks)
+    {
         QElapsedTimer clock;
         clock.start();
         const Readouts readouts(m_window);
@@ -156,7 +162,8 @@ public:
     }
 
     // Whether resident memory after the warm-up stayed within the allowance.
-    bool memoryHeld(long ticks) const {
+    bool memoryHeld(long ticks) const
+    {
         if (ticks <= WarmUpTicks) {
             std::printf("too few ticks to measure memory after a %ld-tick warm-up\n", WarmUpTicks);
             return true;
@@ -173,7 +180,8 @@ public:
     }
 
 private:
-    bool oneTick(long tick, const Readouts& readouts) {
+    bool oneTick(long tick, const Readouts& readouts)
+    {
         const SampledColour colour = m_colours.next();
         m_screen->setColour(colour);
         m_window.captureLoop().tick();
@@ -199,7 +207,8 @@ private:
 };
 
 // The positive number in argument index, or fallback.
-long argumentOr(int argc, char** argv, int index, long fallback) {
+long argumentOr(int argc, char** argv, int index, long fallback)
+{
     if (argc <= index)
         return fallback;
     const long value = std::strtol(argv[index], nullptr, 10);
@@ -208,7 +217,8 @@ long argumentOr(int argc, char** argv, int index, long fallback) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -25,7 +25,10 @@ public:
     // Where the pointer is; with pointerReadable false the pointer read fails.
     void setPointer(ScreenPoint point, bool readable = true);
     // A colour that depends on the place read, instead of setColour's single one.
-    void setScreen(std::function<SampledColour(ScreenPoint)> screen) { m_screen = std::move(screen); }
+    void setScreen(std::function<SampledColour(ScreenPoint)> screen)
+    {
+        m_screen = std::move(screen);
+    }
 
     int pixelReads() const { return m_pixelReads; }
     const std::vector<ScreenPoint>& pointsRead() const { return m_points; }

@@ -37,10 +37,7 @@ private:
     std::unique_ptr<ui::MainWindow> m_window;
     test::FakeScreenSampler* m_screen = nullptr;
 
-    QString text(const QString& name) const
-    {
-        return m_window->findChild<QLabel*>(name)->text();
-    }
+    QString text(const QString& name) const { return m_window->findChild<QLabel*>(name)->text(); }
     QStringList texts(const QString& array) const
     {
         return {text(array + "(0)"), text(array + "(1)"), text(array + "(2)")};
@@ -80,15 +77,22 @@ void TestCapturePanel::readouts_data()
 
     QTest::newRow("18/171/240") << 15772434 << QStringList{"18", "171", "240"}
                                 << QStringList{"12", "AB", "F0"} << QStringList{"7", "67", "94"}
-                                << "12ABF0" << "15772434" << "F0AB12";
+                                << "12ABF0"
+                                << "15772434"
+                                << "F0AB12";
     QTest::newRow("12/11/10") << 658188 << QStringList{"12", "11", "10"}
                               << QStringList{"0C", "0B", "0A"} << QStringList{"4", "4", "3"}
-                              << "0C0B0A" << "658188" << "0A0B0C";
+                              << "0C0B0A"
+                              << "658188"
+                              << "0A0B0C";
     QTest::newRow("black") << 0 << QStringList{"0", "0", "0"} << QStringList{"00", "00", "00"}
-                           << QStringList{"0", "0", "0"} << "000000" << "0" << "000000";
+                           << QStringList{"0", "0", "0"} << "000000"
+                           << "0"
+                           << "000000";
     QTest::newRow("failed read") << -1 << QStringList{"255", "255", "255"}
                                  << QStringList{"FF", "FF", "FF"}
-                                 << QStringList{"100", "100", "100"} << "FFFFFF" << "-1"
+                                 << QStringList{"100", "100", "100"} << "FFFFFF"
+                                 << "-1"
                                  << "FFFFFF";
 }
 

@@ -111,11 +111,16 @@ void TestClipboard::menuFromCompositionPanel_data()
     QTest::addColumn<int>("item");
     QTest::addColumn<QString>("copied");
     QTest::addColumn<QString>("message");
-    QTest::newRow("RGB") << 0 << "10-0-255" << "rr";
-    QTest::newRow("Hex") << 1 << "A-0-FF" << "es";
-    QTest::newRow("Percent") << 2 << "3-0-100" << "per";
-    QTest::newRow("Lungo") << 3 << "16711690" << "intrr";
-    QTest::newRow("HTML") << 4 << "0A00FF" << "htmrr";
+    QTest::newRow("RGB") << 0 << "10-0-255"
+                         << "rr";
+    QTest::newRow("Hex") << 1 << "A-0-FF"
+                         << "es";
+    QTest::newRow("Percent") << 2 << "3-0-100"
+                             << "per";
+    QTest::newRow("Lungo") << 3 << "16711690"
+                           << "intrr";
+    QTest::newRow("HTML") << 4 << "0A00FF"
+                          << "htmrr";
 }
 
 void TestClipboard::menuFromCompositionPanel()
@@ -190,12 +195,11 @@ void TestClipboard::clickCopiesReadout_data()
     QTest::addColumn<QString>("copied");
     // Capture panel: 12/171/240 sampled. Composition panel: 10/171/255 composed.
     const std::tuple<const char*, bool, const char*> cases[] = {
-        {"RG(0)", true, "12"},  {"RG(1)", true, "171"}, {"RG(2)", true, "240"},
-        {"ex(0)", true, "0C"},  {"ex(1)", true, "AB"},  {"ex(2)", true, "F0"},
-        {"Label4", true, "15772428"},
-        {"DEC(0)", false, "10"}, {"DEC(1)", false, "171"}, {"DEC(2)", false, "255"},
-        {"ESA(0)", false, "A"},  {"ESA(1)", false, "AB"},  {"ESA(2)", false, "FF"},
-        {"INTE", false, "16755466"}, {"HTM", false, "0AABFF"},
+        {"RG(0)", true, "12"},        {"RG(1)", true, "171"},      {"RG(2)", true, "240"},
+        {"ex(0)", true, "0C"},        {"ex(1)", true, "AB"},       {"ex(2)", true, "F0"},
+        {"Label4", true, "15772428"}, {"DEC(0)", false, "10"},     {"DEC(1)", false, "171"},
+        {"DEC(2)", false, "255"},     {"ESA(0)", false, "A"},      {"ESA(1)", false, "AB"},
+        {"ESA(2)", false, "FF"},      {"INTE", false, "16755466"}, {"HTM", false, "0AABFF"},
     };
     for (const auto& [readout, capture, copied] : cases)
         QTest::newRow(readout) << QString::fromLatin1(readout) << capture << copied;
@@ -231,8 +235,8 @@ void TestClipboard::clickOnOtherLabelsDoesNothing_data()
     QTest::addColumn<bool>("onCapturePanel");
     for (const char* name : {"perr(0)", "perr(1)", "perr(2)", "label3", "Label1(14)", "Label5(1)"})
         QTest::newRow(name) << QString::fromLatin1(name) << true;
-    for (const char* name : {"per(0)", "per(1)", "per(2)", "Label1(0)", "Label1(4)", "Label5(0)",
-                             "Picture1"})
+    for (const char* name :
+         {"per(0)", "per(1)", "per(2)", "Label1(0)", "Label1(4)", "Label5(0)", "Picture1"})
         QTest::newRow(name) << QString::fromLatin1(name) << false;
 }
 

@@ -75,28 +75,29 @@ void TestComposition::readouts_data()
     QTest::newRow("start") << Moves{} << QStringList{"00", "00", "00"}
                            << QStringList{"00", "00", "00"} << QStringList{"0", "0", "0"} << "0"
                            << "0" << -2;
-    QTest::newRow("only red to 10") << Moves{{0, 10}} << QStringList{"10", "00", "00"}
-                                    << QStringList{"A", "00", "00"} << QStringList{"3", "0", "0"}
-                                    << "10" << "0A0000" << 10;
+    QTest::newRow("only red to 10")
+        << Moves{{0, 10}} << QStringList{"10", "00", "00"} << QStringList{"A", "00", "00"}
+        << QStringList{"3", "0", "0"} << "10"
+        << "0A0000" << 10;
     QTest::newRow("255/0/0, every bar moved")
         << Moves{{0, 255}, {1, 5}, {1, 0}, {2, 5}, {2, 0}} << QStringList{"255", "0", "0"}
-        << QStringList{"FF", "0", "0"} << QStringList{"100", "0", "0"} << "255" << "FF0000" << 255;
+        << QStringList{"FF", "0", "0"} << QStringList{"100", "0", "0"} << "255"
+        << "FF0000" << 255;
     QTest::newRow("1/2/3") << Moves{{0, 1}, {1, 2}, {2, 3}} << QStringList{"1", "2", "3"}
                            << QStringList{"1", "2", "3"} << QStringList{"0", "0", "1"} << "197121"
                            << "010203" << 197121;
     QTest::newRow("18/171/240") << Moves{{0, 18}, {1, 171}, {2, 240}}
                                 << QStringList{"18", "171", "240"} << QStringList{"12", "AB", "F0"}
-                                << QStringList{"7", "67", "94"} << "15772434" << "12ABF0"
-                                << 15772434;
+                                << QStringList{"7", "67", "94"} << "15772434"
+                                << "12ABF0" << 15772434;
     QTest::newRow("white") << Moves{{0, 255}, {1, 255}, {2, 255}}
                            << QStringList{"255", "255", "255"} << QStringList{"FF", "FF", "FF"}
-                           << QStringList{"100", "100", "100"} << "16777215" << "FFFFFF"
-                           << 16777215;
-    QTest::newRow("blue alone, then back to 0") << Moves{{2, 200}, {2, 0}}
-                                                << QStringList{"00", "00", "0"}
-                                                << QStringList{"00", "00", "0"}
-                                                << QStringList{"0", "0", "0"} << "0" << "000000"
-                                                << 0;
+                           << QStringList{"100", "100", "100"} << "16777215"
+                           << "FFFFFF" << 16777215;
+    QTest::newRow("blue alone, then back to 0")
+        << Moves{{2, 200}, {2, 0}} << QStringList{"00", "00", "0"} << QStringList{"00", "00", "0"}
+        << QStringList{"0", "0", "0"} << "0"
+        << "000000" << 0;
 }
 
 void TestComposition::readouts()
@@ -137,8 +138,8 @@ void TestComposition::keysAndArrowsUpdateAtOnce()
     option.sliderPosition = option.sliderValue = red->value();
     option.singleStep = red->singleStep();
     option.pageStep = red->pageStep();
-    const QRect arrow =
-        red->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, red);
+    const QRect arrow = red->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                     QStyle::SC_ScrollBarSubLine, red);
     QTest::mouseClick(red, Qt::LeftButton, {}, arrow.center());
     QCOMPARE(text("DEC(0)"), QStringLiteral("254"));
 }
@@ -154,8 +155,8 @@ void TestComposition::dragUpdatesOnlyOnRelease()
     option.minimum = 0;
     option.maximum = 255;
     option.pageStep = green->pageStep();
-    const QRect thumb =
-        green->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, green);
+    const QRect thumb = green->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                       QStyle::SC_ScrollBarSlider, green);
 
     QTest::mousePress(green, Qt::LeftButton, {}, thumb.center());
     QMouseEvent move(QEvent::MouseMove, QPointF(thumb.center() + QPoint(60, 0)),

@@ -64,34 +64,34 @@ void TestFindCommand::cleanup()
 
 void TestFindCommand::answers_data()
 {
-    QTest::addColumn<QList<int>>("before"); // the bars when the command starts
+    QTest::addColumn<QList<int>>("before");   // the bars when the command starts
     QTest::addColumn<QStringList>("answers"); // fewer than three: the next prompt is cancelled
     QTest::addColumn<QList<int>>("after");
     QTest::addColumn<int>("beeps");
     QTest::addColumn<int>("prompts");
 
     const QList<int> zero{0, 0, 0};
-    QTest::newRow("the default answers") << zero << QStringList{"AA", "AB", "AC"}
-                                         << QList<int>{170, 171, 172} << 3 << 3;
+    QTest::newRow("the default answers")
+        << zero << QStringList{"AA", "AB", "AC"} << QList<int>{170, 171, 172} << 3 << 3;
     QTest::newRow("lower case, one digit, zero")
         << zero << QStringList{"ff", "A", "0"} << QList<int>{255, 10, 0} << 3 << 3;
     QTest::newRow("one or two digits name the same value")
         << zero << QStringList{"0A", "05", "5"} << QList<int>{10, 5, 5} << 3 << 3;
     // "0" finds 0 even on a bar whose readout still shows its design caption "00".
-    QTest::newRow("zero on a bar never moved") << zero << QStringList{"0", "00", "0"} << zero << 3
-                                               << 3;
+    QTest::newRow("zero on a bar never moved")
+        << zero << QStringList{"0", "00", "0"} << zero << 3 << 3;
     QTest::newRow("no match leaves 255 and no beep")
         << zero << QStringList{"0FF", "G1", " FF"} << QList<int>{255, 255, 255} << 0 << 3;
     QTest::newRow("cancel at the first prompt resets the bars")
         << QList<int>{9, 99, 199} << QStringList{} << zero << 0 << 1;
-    QTest::newRow("cancel at the second") << QList<int>{9, 99, 199} << QStringList{"AB"}
-                                          << QList<int>{171, 0, 0} << 1 << 2;
+    QTest::newRow("cancel at the second")
+        << QList<int>{9, 99, 199} << QStringList{"AB"} << QList<int>{171, 0, 0} << 1 << 2;
     QTest::newRow("cancel at the second after a miss")
         << zero << QStringList{"XY"} << QList<int>{255, 0, 0} << 0 << 2;
-    QTest::newRow("cancel at the third") << zero << QStringList{"AB", "cd"}
-                                         << QList<int>{171, 205, 0} << 2 << 3;
-    QTest::newRow("an empty answer is a cancel") << zero << QStringList{"12", ""}
-                                                 << QList<int>{18, 0, 0} << 1 << 2;
+    QTest::newRow("cancel at the third")
+        << zero << QStringList{"AB", "cd"} << QList<int>{171, 205, 0} << 2 << 3;
+    QTest::newRow("an empty answer is a cancel")
+        << zero << QStringList{"12", ""} << QList<int>{18, 0, 0} << 1 << 2;
 }
 
 void TestFindCommand::answers()

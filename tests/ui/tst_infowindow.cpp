@@ -99,17 +99,17 @@ void TestInfoWindow::contents()
             m_card->children().indexOf(find("Label1(0)")));
 
     auto* list = find<QListWidget>("List1");
-    QCOMPARE(items(*list), (QStringList{" COD. 857           09 Mar 2008 ",
-                                        " VER  010                CP 750 "}));
+    QCOMPARE(items(*list),
+             (QStringList{" COD. 857           09 Mar 2008 ", " VER  010                CP 750 "}));
     QVERIFY(!list->isEnabled());
 
     auto* dropDown = find<QComboBox>("Combo1");
     const QString blank(23, u' ');
     const QString rule(23, u'_');
-    QCOMPARE(items(*dropDown),
-             (QStringList{"FILE ________| Rec | Ft", blank, rule, "FILE SYSTEM DLL/WAV/...", blank,
-                          rule, "NOTES |________________", blank, rule, "INFO |_________________",
-                          blank}));
+    QCOMPARE(
+        items(*dropDown),
+        (QStringList{"FILE ________| Rec | Ft", blank, rule, "FILE SYSTEM DLL/WAV/...", blank, rule,
+                     "NOTES |________________", blank, rule, "INFO |_________________", blank}));
     for (const QString& line : items(*dropDown))
         QCOMPARE(line.size(), 23);
     QCOMPARE(dropDown->currentIndex(), -1);

@@ -19,7 +19,8 @@ namespace {
 
 // One control as the main window was designed, in pixels of its container's inner area.
 void row(const char* name, const char* kind, const char* container, QRect place, const char* text,
-         QColor back, QColor fore, Qt::Alignment alignment, bool border, bool transparent, bool bold)
+         QColor back, QColor fore, Qt::Alignment alignment, bool border, bool transparent,
+         bool bold)
 {
     QTest::newRow(name) << QString::fromLatin1(kind) << QString::fromLatin1(container) << place
                         << QString::fromLatin1(text) << back << fore << int(alignment) << border
@@ -209,7 +210,9 @@ void TestMainWindow::window()
     QCOMPARE(icon.size(), QSize(32, 32));
     for (int y : {0, 15, 31}) {
         for (int x = 0; x < 32; ++x) {
-            const QColor want = x < 10 ? QColor(255, 0, 0) : x < 22 ? QColor(0, 128, 0) : QColor(0, 0, 255);
+            const QColor want = x < 10   ? QColor(255, 0, 0)
+                                : x < 22 ? QColor(0, 128, 0)
+                                         : QColor(0, 0, 255);
             QCOMPARE(icon.pixelColor(x, y), want);
         }
     }
@@ -225,7 +228,8 @@ void TestMainWindow::startState()
     QVERIFY(!find(QStringLiteral("COLO"))->isHidden());
     QVERIFY(find(QStringLiteral("CAPT"))->isHidden());
     QCOMPARE(find<QPushButton>(QStringLiteral("Command3"))->text(), QStringLiteral("CA&PTURE"));
-    QCOMPARE(find<QPushButton>(QStringLiteral("Command1"))->text(), QStringLiteral("&Attiva Capture"));
+    QCOMPARE(find<QPushButton>(QStringLiteral("Command1"))->text(),
+             QStringLiteral("&Attiva Capture"));
     auto* timer = m_window->findChild<QTimer*>(QStringLiteral("Timer"));
     QVERIFY(timer);
     QVERIFY(!timer->isActive());
@@ -279,13 +283,11 @@ void TestMainWindow::tabOrder_data()
 {
     QTest::addColumn<bool>("captureMode");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("composition") << false
-                                 << QStringList{"Scrol(0)", "Scrol(1)", "Scrol(2)", "Command4",
-                                                "Command2", "Command6", "Command3", "Command5",
-                                                "Scrol(0)"};
-    QTest::newRow("capture") << true
-                             << QStringList{"Command4", "Command2", "Command6", "Command3",
-                                            "Command1", "Command5", "Command4"};
+    QTest::newRow("composition") << false << QStringList{"Scrol(0)", "Scrol(1)", "Scrol(2)",
+                                                         "Command4", "Command2", "Command6",
+                                                         "Command3", "Command5", "Scrol(0)"};
+    QTest::newRow("capture") << true << QStringList{"Command4", "Command2", "Command6", "Command3",
+                                                    "Command1", "Command5", "Command4"};
 }
 
 void TestMainWindow::tabOrder()
