@@ -35,7 +35,8 @@ struct CompositionTexts {
     SampledColour swatch = 0;
 };
 
-// bars holds the three values 0..255; changed is the index of the bar that moved.
+// bars holds the three values 0..255 (as scroll bars give them: nothing else is checked);
+// changed is the index 0..2 of the bar that moved.
 CompositionTexts CompositionReadouts(const Channels& bars, int changed);
 
 } // namespace tinctor

@@ -2,9 +2,9 @@
 
 namespace tinctor {
 
-ShortText decimalText(std::int64_t value)
+ShortText decimalText(std::int32_t value)
 {
-    char buffer[24];
+    char buffer[ShortText::Capacity];
     char* const end = buffer + sizeof buffer;
     char* digit = end;
     // Through the unsigned magnitude, so that the most negative value has one too.

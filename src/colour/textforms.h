@@ -10,7 +10,8 @@ namespace tinctor {
 // The number forms every readout shares: decimal with no leading zeros, spaces or separators and a
 // minus sign only when negative; hexadecimal in upper case.
 
-ShortText decimalText(std::int64_t value);
+// The decimal text of a whole 32-bit number, sign included: every such text fits a ShortText.
+ShortText decimalText(std::int32_t value);
 
 // The whole part of value x 100 / 255, for a channel value 0..255: 127 gives 49, 51 gives 20.
 constexpr int percentOf(int value)
