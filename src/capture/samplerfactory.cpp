@@ -31,7 +31,7 @@ SamplerBackend chooseSamplerBackend(const SessionInfo& session)
     if (session.platformName == "windows")
         return SamplerBackend::Windows;
     // On Wayland no client may read other windows' pixels or the pointer, not even through
-    // XWayland, which answers with black or stale positions: fail honestly instead.
+    // XWayland, which answers with black or stale positions: only the portal's screen cast can.
     if (isWaylandSession(session) || session.platformName.starts_with("wayland"))
         return SamplerBackend::Wayland;
     if (session.platformName == "xcb")
@@ -55,7 +55,9 @@ std::unique_ptr<ScreenSampler> createScreenSampler(SamplerBackend backend)
     case SamplerBackend::Toolkit:
         return std::make_unique<QtScreenSampler>();
     case SamplerBackend::Wayland:
-        return unavailable("this Wayland session lets no program read the screen under the pointer");
+        if (auto sampler = makePortalSampler())
+            return sampler;
+        return unavailable("no session bus to reach the screen-cast portal through");
     case SamplerBackend::Unavailable:
         break;
     }

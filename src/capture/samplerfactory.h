@@ -11,7 +11,7 @@ enum class SamplerBackend {
     X11,         // xcb, physical pixels
     Windows,     // GetCursorPos / GetPixel
     Toolkit,     // the toolkit's own pointer and grab
-    Wayland,     // a Wayland session: no live reads yet, every read fails
+    Wayland,     // a Wayland session: the portal's screen cast and PipeWire
     Unavailable, // every read fails
 };
 

@@ -1,0 +1,39 @@
+#pragma once
+
+// How one buffer of a screen-cast stream is read into the stream's frame store. It needs the
+// SPA buffer layout only, not the PipeWire library, so that tests feed it buffers of their own.
+
+#include "framestore.h"
+
+#include <cstdint>
+#include <optional>
+
+struct spa_buffer;
+
+namespace tinctor {
+
+// What the stream and Tinctor agreed its frames look like.
+struct NegotiatedVideo {
+    FrameFormat format = FrameFormat::BGRx;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// The frame format for an SPA video format id, for the four formats Tinctor asks for.
+std::optional<FrameFormat> frameFormatOf(std::uint32_t spaVideoFormat);
+
+// What a buffer brought: a new frame, a new pointer position, both or neither.
+struct BufferOutcome {
+    bool frame = false;
+    bool cursor = false;
+
+    friend bool operator==(const BufferOutcome&, const BufferOutcome&) = default;
+};
+
+// Takes what is new in buffer into store: the frame unless the buffer carries none (a chunk of
+// size 0, or one marked corrupted), and the pointer position unless the cursor data says there
+// is nothing new (cursor id 0). What is not new stays as it was. stamp orders the sightings.
+BufferOutcome takeBuffer(const spa_buffer& buffer, const NegotiatedVideo& video, FrameStore& store,
+                         std::uint64_t stamp);
+
+} // namespace tinctor

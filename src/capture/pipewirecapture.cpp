@@ -1,0 +1,307 @@
+#include "pipewirecapture.h"
+
+#include "pipewirebuffer.h"
+
+#include <pipewire/pipewire.h>
+#include <spa/buffer/meta.h>
+#include <spa/param/video/format-utils.h>
+#include <spa/pod/builder.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <mutex>
+
+namespace tinctor {
+
+namespace {
+
+// The pointer bitmap a compositor may send with the position: mutter wants room for 384 x 384
+// and sends no cursor data at all unless the size is offered as a range.
+constexpr std::int32_t cursorMetaSize(std::int32_t side)
+{
+    return static_cast<std::int32_t>(sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap)) +
+           side * side * 4;
+}
+
+// Few frames a second are plenty for a readout that changes five times a second.
+constexpr std::int32_t MaxFramesPerSecond = 10;
+constexpr std::int32_t LargestFrame = 16384;
+
+void rangeOfRectangles(spa_pod_builder& b, spa_rectangle preferred, spa_rectangle least,
+                       spa_rectangle most)
+{
+    spa_pod_frame choice{};
+    spa_pod_builder_push_choice(&b, &choice, SPA_CHOICE_Range, 0);
+    spa_pod_builder_rectangle(&b, preferred.width, preferred.height);
+    spa_pod_builder_rectangle(&b, least.width, least.height);
+    spa_pod_builder_rectangle(&b, most.width, most.height);
+    spa_pod_builder_pop(&b, &choice);
+}
+
+void rangeOfFractions(spa_pod_builder& b, spa_fraction preferred, spa_fraction least,
+                      spa_fraction most)
+{
+    spa_pod_frame choice{};
+    spa_pod_builder_push_choice(&b, &choice, SPA_CHOICE_Range, 0);
+    spa_pod_builder_fraction(&b, preferred.num, preferred.denom);
+    spa_pod_builder_fraction(&b, least.num, least.denom);
+    spa_pod_builder_fraction(&b, most.num, most.denom);
+    spa_pod_builder_pop(&b, &choice);
+}
+
+// The formats Tinctor reads: the common 8-bit ones, any size, at a low frame rate.
+const spa_pod* videoFormats(spa_pod_builder& b)
+{
+    spa_pod_frame object{};
+    spa_pod_builder_push_object(&b, &object, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat);
+    spa_pod_builder_prop(&b, SPA_FORMAT_mediaType, 0);
+    spa_pod_builder_id(&b, SPA_MEDIA_TYPE_video);
+    spa_pod_builder_prop(&b, SPA_FORMAT_mediaSubtype, 0);
+    spa_pod_builder_id(&b, SPA_MEDIA_SUBTYPE_raw);
+    spa_pod_builder_prop(&b, SPA_FORMAT_VIDEO_format, 0);
+    spa_pod_frame formats{};
+    spa_pod_builder_push_choice(&b, &formats, SPA_CHOICE_Enum, 0);
+    for (const std::uint32_t format :
+         {SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_RGBx,
+          SPA_VIDEO_FORMAT_BGRA, SPA_VIDEO_FORMAT_RGBA})
+        spa_pod_builder_id(&b, format);
+    spa_pod_builder_pop(&b, &formats);
+    spa_pod_builder_prop(&b, SPA_FORMAT_VIDEO_size, 0);
+    rangeOfRectangles(b, {640, 480}, {1, 1}, {LargestFrame, LargestFrame});
+    spa_pod_builder_prop(&b, SPA_FORMAT_VIDEO_framerate, 0);
+    spa_pod_builder_fraction(&b, 0, 1);
+    spa_pod_builder_prop(&b, SPA_FORMAT_VIDEO_maxFramerate, 0);
+    rangeOfFractions(b, {MaxFramesPerSecond, 1}, {1, 1}, {MaxFramesPerSecond, 1});
+    return static_cast<const spa_pod*>(spa_pod_builder_pop(&b, &object));
+}
+
+const spa_pod* bufferTypes(spa_pod_builder& b)
+{
+    spa_pod_frame object{};
+    spa_pod_builder_push_object(&b, &object, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers);
+    spa_pod_builder_prop(&b, SPA_PARAM_BUFFERS_dataType, 0);
+    spa_pod_frame choice{};
+    spa_pod_builder_push_choice(&b, &choice, SPA_CHOICE_Flags, 0);
+    spa_pod_builder_int(&b, (1 << SPA_DATA_MemPtr) | (1 << SPA_DATA_MemFd));
+    spa_pod_builder_pop(&b, &choice);
+    return static_cast<const spa_pod*>(spa_pod_builder_pop(&b, &object));
+}
+
+const spa_pod* headerMeta(spa_pod_builder& b)
+{
+    spa_pod_frame object{};
+    spa_pod_builder_push_object(&b, &object, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta);
+    spa_pod_builder_prop(&b, SPA_PARAM_META_type, 0);
+    spa_pod_builder_id(&b, SPA_META_Header);
+    spa_pod_builder_prop(&b, SPA_PARAM_META_size, 0);
+    spa_pod_builder_int(&b, sizeof(spa_meta_header));
+    return static_cast<const spa_pod*>(spa_pod_builder_pop(&b, &object));
+}
+
+const spa_pod* cursorMeta(spa_pod_builder& b)
+{
+    spa_pod_frame object{};
+    spa_pod_builder_push_object(&b, &object, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta);
+    spa_pod_builder_prop(&b, SPA_PARAM_META_type, 0);
+    spa_pod_builder_id(&b, SPA_META_Cursor);
+    spa_pod_builder_prop(&b, SPA_PARAM_META_size, 0);
+    spa_pod_frame choice{};
+    spa_pod_builder_push_choice(&b, &choice, SPA_CHOICE_Range, 0);
+    spa_pod_builder_int(&b, cursorMetaSize(64));
+    spa_pod_builder_int(&b, cursorMetaSize(1));
+    spa_pod_builder_int(&b, cursorMetaSize(1024));
+    spa_pod_builder_pop(&b, &choice);
+    return static_cast<const spa_pod*>(spa_pod_builder_pop(&b, &object));
+}
+
+void initialisePipeWire()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { pw_init(nullptr, nullptr); });
+}
+
+} // namespace
+
+struct PipeWireCapture::State {
+    struct Stream {
+        State* owner = nullptr;
+        pw_stream* stream = nullptr;
+        spa_hook listener{};
+        FrameStore* store = nullptr;
+        NegotiatedVideo video;
+        bool negotiated = false;
+    };
+
+    pw_thread_loop* loop = nullptr;
+    pw_context* context = nullptr;
+    pw_core* core = nullptr;
+    spa_hook coreListener{};
+    std::vector<std::unique_ptr<Stream>> streams;
+    LostHandler lost;
+    std::uint64_t stamp = 0; // PipeWire thread only: orders the pointer sightings
+
+    ~State();
+    bool connectStream(const CaptureStream& request, bool active);
+
+    static void onCoreError(void* data, std::uint32_t id, int seq, int res, const char* message);
+    static void onStateChanged(void* data, pw_stream_state old, pw_stream_state state,
+                               const char* error);
+    static void onParamChanged(void* data, std::uint32_t id, const spa_pod* param);
+    static void onProcess(void* data);
+};
+
+PipeWireCapture::State::~State()
+{
+    if (loop != nullptr)
+        pw_thread_loop_stop(loop);
+    for (auto& stream : streams)
+        if (stream->stream != nullptr)
+            pw_stream_destroy(stream->stream);
+    streams.clear();
+    if (core != nullptr)
+        pw_core_disconnect(core);
+    if (context != nullptr)
+        pw_context_destroy(context);
+    if (loop != nullptr)
+        pw_thread_loop_destroy(loop);
+}
+
+void PipeWireCapture::State::onCoreError(void* data, std::uint32_t id, int, int res, const char*)
+{
+    // The connection itself went: the portal session ended, or PipeWire stopped.
+    if (id == PW_ID_CORE && res == -EPIPE)
+        static_cast<State*>(data)->lost();
+}
+
+void PipeWireCapture::State::onStateChanged(void* data, pw_stream_state, pw_stream_state state,
+                                            const char*)
+{
+    if (state == PW_STREAM_STATE_ERROR)
+        static_cast<Stream*>(data)->owner->lost();
+}
+
+void PipeWireCapture::State::onParamChanged(void* data, std::uint32_t id, const spa_pod* param)
+{
+    auto* stream = static_cast<Stream*>(data);
+    if (param == nullptr || id != SPA_PARAM_Format)
+        return;
+    std::uint32_t mediaType = 0;
+    std::uint32_t mediaSubtype = 0;
+    spa_video_info_raw info{};
+    if (spa_format_parse(param, &mediaType, &mediaSubtype) < 0 ||
+        mediaType != SPA_MEDIA_TYPE_video || mediaSubtype != SPA_MEDIA_SUBTYPE_raw ||
+        spa_format_video_raw_parse(param, &info) < 0)
+        return;
+    const auto format = frameFormatOf(info.format);
+    stream->negotiated = format.has_value();
+    if (!format)
+        return;
+    stream->video = {*format, static_cast<std::int32_t>(info.size.width),
+                     static_cast<std::int32_t>(info.size.height)};
+
+    std::array<std::uint8_t, 1024> buffer{};
+    spa_pod_builder b{};
+    spa_pod_builder_init(&b, buffer.data(), buffer.size());
+    std::array<const spa_pod*, 3> params{bufferTypes(b), headerMeta(b), cursorMeta(b)};
+    pw_stream_update_params(stream->stream, params.data(), params.size());
+}
+
+void PipeWireCapture::State::onProcess(void* data)
+{
+    auto* stream = static_cast<Stream*>(data);
+    while (pw_buffer* buffer = pw_stream_dequeue_buffer(stream->stream)) {
+        if (stream->negotiated && buffer->buffer != nullptr)
+            takeBuffer(*buffer->buffer, stream->video, *stream->store, ++stream->owner->stamp);
+        pw_stream_queue_buffer(stream->stream, buffer);
+    }
+}
+
+bool PipeWireCapture::State::connectStream(const CaptureStream& request, bool active)
+{
+    static const pw_stream_events events = [] {
+        pw_stream_events e{};
+        e.version = PW_VERSION_STREAM_EVENTS;
+        e.state_changed = &State::onStateChanged;
+        e.param_changed = &State::onParamChanged;
+        e.process = &State::onProcess;
+        return e;
+    }();
+
+    auto stream = std::make_unique<Stream>();
+    stream->owner = this;
+    stream->store = request.store;
+    stream->stream =
+        pw_stream_new(core, "tinctor-capture",
+                      pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
+                                        "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
+    if (stream->stream == nullptr)
+        return false;
+    pw_stream_add_listener(stream->stream, &stream->listener, &events, stream.get());
+
+    std::array<std::uint8_t, 1024> buffer{};
+    spa_pod_builder b{};
+    spa_pod_builder_init(&b, buffer.data(), buffer.size());
+    const spa_pod* formats = videoFormats(b);
+    auto flags =
+        static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS);
+    if (!active)
+        flags = static_cast<pw_stream_flags>(flags | PW_STREAM_FLAG_INACTIVE);
+    const bool connected = pw_stream_connect(stream->stream, PW_DIRECTION_INPUT, request.node,
+                                             flags, &formats, 1) == 0;
+    streams.push_back(std::move(stream));
+    return connected;
+}
+
+PipeWireCapture::PipeWireCapture(std::unique_ptr<State> state)
+    : m_state(std::move(state))
+{}
+
+PipeWireCapture::~PipeWireCapture() = default;
+
+std::unique_ptr<PipeWireCapture> PipeWireCapture::connect(int fd,
+                                                          const std::vector<CaptureStream>& streams,
+                                                          bool active, LostHandler lost)
+{
+    static const pw_core_events coreEvents = [] {
+        pw_core_events e{};
+        e.version = PW_VERSION_CORE_EVENTS;
+        e.error = &State::onCoreError;
+        return e;
+    }();
+
+    initialisePipeWire();
+    auto state = std::make_unique<State>();
+    state->lost = std::move(lost);
+    state->loop = pw_thread_loop_new("tinctor-capture", nullptr);
+    if (state->loop == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    state->context = pw_context_new(pw_thread_loop_get_loop(state->loop), nullptr, 0);
+    if (state->context == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    state->core = pw_context_connect_fd(state->context, fd, nullptr, 0);
+    if (state->core == nullptr)
+        return nullptr;
+    pw_core_add_listener(state->core, &state->coreListener, &coreEvents, state.get());
+    for (const CaptureStream& stream : streams)
+        if (!state->connectStream(stream, active))
+            return nullptr;
+    if (pw_thread_loop_start(state->loop) != 0)
+        return nullptr;
+    return std::unique_ptr<PipeWireCapture>(new PipeWireCapture(std::move(state)));
+}
+
+void PipeWireCapture::setActive(bool active)
+{
+    pw_thread_loop_lock(m_state->loop);
+    for (auto& stream : m_state->streams)
+        pw_stream_set_active(stream->stream, active);
+    pw_thread_loop_unlock(m_state->loop);
+}
+
+} // namespace tinctor

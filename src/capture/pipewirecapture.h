@@ -1,0 +1,45 @@
+#pragma once
+
+#include "framestore.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tinctor {
+
+// One screen-cast stream to play: the PipeWire node and the store its frames go to.
+struct CaptureStream {
+    std::uint32_t node = 0;
+    FrameStore* store = nullptr;
+};
+
+// Plays the streams of a screen-cast session on a PipeWire thread of its own. That thread only
+// copies each new frame and pointer position into the stream's store; it never calls back into
+// the program but to say the connection is lost.
+class PipeWireCapture final {
+public:
+    // Called on the PipeWire thread when the connection or a stream fails.
+    using LostHandler = std::function<void()>;
+
+    // Connects through fd (taken over, even on failure) to every stream's node; the streams run
+    // at once when active is true. nullptr when PipeWire refuses the connection.
+    static std::unique_ptr<PipeWireCapture>
+    connect(int fd, const std::vector<CaptureStream>& streams, bool active, LostHandler lost);
+
+    ~PipeWireCapture();
+    PipeWireCapture(const PipeWireCapture&) = delete;
+    PipeWireCapture& operator=(const PipeWireCapture&) = delete;
+
+    // Runs or pauses every stream: paused, the compositor sends nothing.
+    void setActive(bool active);
+
+private:
+    struct State;
+    explicit PipeWireCapture(std::unique_ptr<State> state);
+
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace tinctor

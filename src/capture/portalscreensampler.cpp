@@ -1,0 +1,231 @@
+#include "portalscreensampler.h"
+
+#include "pipewirecapture.h"
+#include "platformsamplers.h"
+#include "portalcolourpick.h"
+#include "portallayout.h"
+#include "portalscreencast.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
+#include <array>
+#include <atomic>
+#include <deque>
+
+namespace tinctor {
+
+namespace {
+
+// Why capture cannot work, each told to the user once.
+enum class Cause : std::size_t {
+    NoPortal,
+    Refused,
+    PortalFailed,
+    NoPipeWire,
+    StreamLost,
+    PickCancelled,
+    Count
+};
+
+const char* textOf(Cause cause)
+{
+    switch (cause) {
+    case Cause::NoPortal:
+        return "Cattura non disponibile: il servizio di condivisione dello schermo (portale) non "
+               "risponde.";
+    case Cause::Refused:
+        return "Cattura non disponibile: la condivisione dello schermo è stata rifiutata.";
+    case Cause::PortalFailed:
+        return "Cattura non disponibile: la condivisione dello schermo non è riuscita.";
+    case Cause::NoPipeWire:
+        return "Cattura non disponibile: il flusso dello schermo (PipeWire) non si apre.";
+    case Cause::StreamLost:
+        return "Cattura interrotta: il flusso dello schermo (PipeWire) si è chiuso.";
+    case Cause::PickCancelled:
+        return "Nessun colore letto: la scelta del punto sullo schermo è stata annullata.";
+    case Cause::Count:
+        break;
+    }
+    return "";
+}
+
+} // namespace
+
+struct PortalScreenSampler::Session {
+    enum class Mode { Closed, Opening, Streaming, Picking, Unavailable };
+
+    explicit Session(PortalScreenSampler& owner)
+        : sampler(owner)
+    {}
+
+    void tell(Cause cause)
+    {
+        if (!told[static_cast<std::size_t>(cause)].exchange(true))
+            sampler.notice(textOf(cause));
+    }
+
+    void open();
+    void onStarted(int fd, const std::vector<PortalStream>& streams);
+    void onFailed(PortalFailure why);
+    void startPick();
+
+    PortalScreenSampler& sampler;
+    Mode mode = Mode::Closed;
+    bool capturing = false;
+    bool pointerSeen = false;
+    std::array<std::atomic<bool>, static_cast<std::size_t>(Cause::Count)> told{};
+    std::unique_ptr<PortalScreenCast> screenCast;
+    std::unique_ptr<PortalColourPick> colourPick;
+    SampledColour picked = FailedRead;
+    // Declared before the capture, so that the stores outlive the thread that fills them.
+    std::deque<FrameStore> stores;
+    PortalLayout layout;
+    std::unique_ptr<PipeWireCapture> capture;
+};
+
+void PortalScreenSampler::Session::open()
+{
+    mode = Mode::Opening;
+    screenCast = std::make_unique<PortalScreenCast>(
+        QDBusConnection::sessionBus(), PortalTokenStore(PortalTokenStore::defaultDirectory()));
+    QObject::connect(
+        screenCast.get(), &PortalScreenCast::started, screenCast.get(),
+        [this](int fd, const std::vector<PortalStream>& streams) { onStarted(fd, streams); });
+    QObject::connect(screenCast.get(), &PortalScreenCast::failed, screenCast.get(),
+                     [this](PortalFailure why) { onFailed(why); });
+    QObject::connect(screenCast.get(), &PortalScreenCast::noPointer, screenCast.get(), [this] {
+        mode = Mode::Picking;
+        if (capturing)
+            startPick();
+    });
+    screenCast->open();
+}
+
+void PortalScreenSampler::Session::onStarted(int fd, const std::vector<PortalStream>& streams)
+{
+    std::vector<PlacedStream> placed;
+    std::vector<CaptureStream> requests;
+    for (const PortalStream& stream : streams) {
+        FrameStore& store = stores.emplace_back();
+        placed.push_back({stream.position, stream.width, stream.height, &store});
+        requests.push_back({stream.node, &store});
+    }
+    layout.setStreams(std::move(placed));
+    capture =
+        PipeWireCapture::connect(fd, requests, capturing, [this] { tell(Cause::StreamLost); });
+    if (!capture) {
+        mode = Mode::Unavailable;
+        tell(Cause::NoPipeWire);
+        return;
+    }
+    mode = Mode::Streaming;
+}
+
+void PortalScreenSampler::Session::onFailed(PortalFailure why)
+{
+    switch (why) {
+    case PortalFailure::Refused:
+        // The user may change their mind: the next switch of capture asks again.
+        mode = Mode::Closed;
+        told[static_cast<std::size_t>(Cause::Refused)] = false;
+        tell(Cause::Refused);
+        break;
+    case PortalFailure::NotAnswering:
+    case PortalFailure::NotOffered:
+        mode = Mode::Unavailable;
+        tell(Cause::NoPortal);
+        break;
+    case PortalFailure::Failed:
+        mode = Mode::Unavailable;
+        tell(Cause::PortalFailed);
+        break;
+    }
+    // A refused session is closed by the portal; the object goes with the next event.
+    screenCast.release()->deleteLater();
+}
+
+void PortalScreenSampler::Session::startPick()
+{
+    picked = FailedRead;
+    if (!colourPick) {
+        colourPick = std::make_unique<PortalColourPick>(QDBusConnection::sessionBus());
+        QObject::connect(colourPick.get(), &PortalColourPick::picked, colourPick.get(),
+                         [this](SampledColour colour) {
+                             if (capturing)
+                                 picked = colour;
+                         });
+        QObject::connect(colourPick.get(), &PortalColourPick::failed, colourPick.get(),
+                         [this](PortalFailure why) {
+                             tell(why == PortalFailure::Refused  ? Cause::PickCancelled
+                                  : why == PortalFailure::Failed ? Cause::PortalFailed
+                                                                 : Cause::NoPortal);
+                         });
+    }
+    colourPick->pick();
+}
+
+std::unique_ptr<PortalScreenSampler> PortalScreenSampler::create()
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        return nullptr;
+    return std::unique_ptr<PortalScreenSampler>(new PortalScreenSampler());
+}
+
+PortalScreenSampler::PortalScreenSampler()
+    : m_session(std::make_unique<Session>(*this))
+{}
+
+PortalScreenSampler::~PortalScreenSampler() = default;
+
+void PortalScreenSampler::setCapturing(bool on)
+{
+    Session& s = *m_session;
+    s.capturing = on;
+    switch (s.mode) {
+    case Session::Mode::Closed:
+        if (on)
+            s.open();
+        break;
+    case Session::Mode::Streaming:
+        s.capture->setActive(on);
+        break;
+    case Session::Mode::Picking:
+        if (on)
+            s.startPick();
+        else
+            s.picked = FailedRead;
+        break;
+    case Session::Mode::Opening:
+    case Session::Mode::Unavailable:
+        break;
+    }
+}
+
+bool PortalScreenSampler::readPointer(ScreenPoint& point)
+{
+    if (m_session->mode != Session::Mode::Streaming || !m_session->layout.readPointer(point))
+        return false;
+    m_session->pointerSeen = true;
+    return true;
+}
+
+SampledColour PortalScreenSampler::readPixel(ScreenPoint point)
+{
+    switch (m_session->mode) {
+    case Session::Mode::Streaming:
+        // Until a stream has seen the pointer, no pixel is the one under it.
+        return m_session->pointerSeen ? m_session->layout.readPixel(point) : FailedRead;
+    case Session::Mode::Picking:
+        return m_session->picked;
+    default:
+        return FailedRead;
+    }
+}
+
+std::unique_ptr<ScreenSampler> makePortalSampler()
+{
+    return PortalScreenSampler::create();
+}
+
+} // namespace tinctor

@@ -1,0 +1,331 @@
+// The Wayland capture end to end, inside the session run-session.sh builds: mutter headless,
+// PipeWire, the real portal front end and the stand-in back end testportal.py, with the colour
+// board painted over the screen. The main window runs here as a Wayland client; the pointer is
+// moved through mutter's remote-desktop API. The first argument picks the phase, one process
+// each, in the order the script runs them:
+//   missing   no portal on the bus yet
+//   first     no token saved: the sharing dialog, then live readouts
+//   restored  the token from "first": no dialog, live readouts
+//   refused   no token, and the user refuses
+//   pick      a portal without cursor metadata: the one-shot colour pick
+
+#include "capture/captureloop.h"
+#include "capture/capturetoggle.h"
+#include "capture/portaltokenstore.h"
+#include "capture/samplerfactory.h"
+#include "ui/mainwindow.h"
+
+#include "colourboard.h"
+#include "scripteddialogs.h"
+
+#include <QApplication>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+using namespace tinctor;
+
+namespace {
+
+const QString RefusedText =
+    QStringLiteral("Cattura non disponibile: la condivisione dello schermo è stata rifiutata.");
+const QString NoPortalText = QStringLiteral(
+    "Cattura non disponibile: il servizio di condivisione dello schermo (portale) non risponde.");
+
+// The stand-in portal back end's own controls.
+QDBusInterface portalDouble()
+{
+    return QDBusInterface(QStringLiteral("org.freedesktop.impl.portal.desktop.tinctortest"),
+                          QStringLiteral("/org/freedesktop/portal/desktop"),
+                          QStringLiteral("org.tinctor.test.PortalDouble"));
+}
+
+uint dialogsShown()
+{
+    QDBusReply<uint> reply = portalDouble().call(QStringLiteral("DialogsShown"));
+    return reply.isValid() ? reply.value() : 0xFFFFFFFFu;
+}
+
+// Moves mutter's pointer through a remote-desktop session of its own.
+class RemotePointer final {
+public:
+    bool start()
+    {
+        const QString service = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+        QDBusInterface desktop(service, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), service);
+        const QDBusReply<QDBusObjectPath> session = desktop.call(QStringLiteral("CreateSession"));
+        if (!session.isValid())
+            return false;
+        m_session = std::make_unique<QDBusInterface>(service, session.value().path(),
+                                                     service + QStringLiteral(".Session"));
+        const QString id = m_session->property("SessionId").toString();
+
+        const QString cast = QStringLiteral("org.gnome.Mutter.ScreenCast");
+        QDBusInterface screenCast(cast, QStringLiteral("/org/gnome/Mutter/ScreenCast"), cast);
+        const QDBusReply<QDBusObjectPath> castSession =
+            screenCast.call(QStringLiteral("CreateSession"),
+                            QVariantMap{{QStringLiteral("remote-desktop-session-id"), id}});
+        if (!castSession.isValid())
+            return false;
+        QDBusInterface castCalls(cast, castSession.value().path(),
+                                 cast + QStringLiteral(".Session"));
+        const QDBusReply<QDBusObjectPath> stream =
+            castCalls.call(QStringLiteral("RecordMonitor"), QString(), QVariantMap());
+        if (!stream.isValid())
+            return false;
+        m_stream = stream.value();
+        return m_session->call(QStringLiteral("Start")).type() != QDBusMessage::ErrorMessage;
+    }
+
+    ~RemotePointer()
+    {
+        if (m_session)
+            m_session->call(QStringLiteral("Stop"));
+    }
+
+    // mutter rounds the pointer position it reports to the nearest whole pixel: a pointer
+    // placed on the pixel's top-left corner is reported on that pixel.
+    bool moveTo(int x, int y)
+    {
+        const QDBusMessage reply = m_session->call(QStringLiteral("NotifyPointerMotionAbsolute"),
+                                                   m_stream.path(), double(x), double(y));
+        if (reply.type() == QDBusMessage::ErrorMessage)
+            qWarning() << "moving the pointer:" << reply.errorMessage();
+        return reply.type() != QDBusMessage::ErrorMessage;
+    }
+
+private:
+    std::unique_ptr<QDBusInterface> m_session;
+    QDBusObjectPath m_stream;
+};
+
+// The main window as the program builds it, with the back end the factory picks here.
+class Tinctor final {
+public:
+    Tinctor()
+        : m_window(m_dialogs)
+    {
+        m_window.captureLoop().setSampler(
+            createScreenSampler(chooseSamplerBackend(currentSession())));
+        m_window.show();
+    }
+
+    // Out of the way of the board, as a user moves the window off what they read.
+    void minimise() { m_window.showMinimized(); }
+
+    void switchCapture() { m_window.findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }
+    bool capturing() const { return m_window.captureLoop().interval() > 0; }
+    QString packed() const { return m_window.findChild<QLabel*>(QStringLiteral("Label4"))->text(); }
+    const test::ScriptedDialogs& dialogs() const { return m_dialogs; }
+
+private:
+    test::ScriptedDialogs m_dialogs;
+    ui::MainWindow m_window;
+};
+
+QString packedText(SampledColour colour)
+{
+    return QString::number(colour);
+}
+
+int modeOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return static_cast<int>(status.st_mode & 07777);
+}
+
+constexpr int AnswerWaitMs = 15000;
+
+} // namespace
+
+// The board's places the pointer visits: cells at the corners, the edges and the middle.
+void addBoardPlaces()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::newRow("top-left pixel") << 0 << 0;
+    QTest::newRow("top-left cell") << 30 << 40;
+    QTest::newRow("top-right cell") << 600 << 20;
+    QTest::newRow("last pixel of a cell") << 159 << 79;
+    QTest::newRow("first pixel of the next") << 160 << 80;
+    QTest::newRow("bottom-left cell") << 15 << 470;
+    QTest::newRow("bottom-right pixel") << 639 << 479;
+    QTest::newRow("middle") << 330 << 250;
+}
+
+// Live readouts: the phases where the screen cast runs.
+class LiveCapture : public QObject {
+    Q_OBJECT
+
+public:
+    explicit LiveCapture(bool restored)
+        : m_restored(restored)
+    {}
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        QCOMPARE(chooseSamplerBackend(currentSession()), SamplerBackend::Wayland);
+        const QString token = PortalTokenStore(PortalTokenStore::defaultDirectory()).load();
+        QCOMPARE(token.isEmpty(), !m_restored);
+        QVERIFY(m_pointer.start());
+        m_dialogsBefore = dialogsShown();
+        QVERIFY(m_pointer.moveTo(5, 5));
+        m_tinctor = std::make_unique<Tinctor>();
+        m_tinctor->switchCapture();
+        QVERIFY(m_tinctor->capturing());
+        m_tinctor->minimise();
+        // The stream reports the pointer when it moves.
+        QVERIFY(m_pointer.moveTo(6, 6));
+        QTRY_COMPARE_WITH_TIMEOUT(m_tinctor->packed(), packedText(test::boardColourAt(6, 6)),
+                                  AnswerWaitMs);
+    }
+
+    void readoutFollowsPointer_data() { addBoardPlaces(); }
+    void readoutFollowsPointer()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QVERIFY(m_pointer.moveTo(x, y));
+        QTRY_COMPARE_WITH_TIMEOUT(m_tinctor->packed(), packedText(test::boardColourAt(x, y)),
+                                  AnswerWaitMs);
+    }
+
+    void dialogOnlyWithoutToken()
+    {
+        QCOMPARE(dialogsShown(), m_dialogsBefore + (m_restored ? 0 : 1));
+        QVERIFY(m_tinctor->dialogs().messages().empty());
+    }
+
+    void tokenKeptPrivate()
+    {
+        const PortalTokenStore store(PortalTokenStore::defaultDirectory());
+        QVERIFY(!store.load().isEmpty());
+        QCOMPARE(modeOf(store.filePath()), 0600);
+        QCOMPARE(modeOf(QFileInfo(store.filePath()).absolutePath()), 0700);
+    }
+
+    // Off pauses the stream; on again, the readouts follow the pointer from where it went.
+    void captureSwitchedOffAndOnAgain()
+    {
+        m_tinctor->switchCapture();
+        QVERIFY(!m_tinctor->capturing());
+        const QString frozen = m_tinctor->packed();
+        QVERIFY(m_pointer.moveTo(500, 100));
+        QTest::qWait(2 * CaptureIntervalMs);
+        QCOMPARE(m_tinctor->packed(), frozen);
+        m_tinctor->switchCapture();
+        QVERIFY(m_pointer.moveTo(510, 110));
+        QTRY_COMPARE_WITH_TIMEOUT(m_tinctor->packed(), packedText(test::boardColourAt(510, 110)),
+                                  AnswerWaitMs);
+        QCOMPARE(dialogsShown(), m_dialogsBefore + (m_restored ? 0 : 1));
+    }
+
+    void cleanupTestCase() { m_tinctor.reset(); }
+
+private:
+    bool m_restored;
+    RemotePointer m_pointer;
+    uint m_dialogsBefore = 0;
+    std::unique_ptr<Tinctor> m_tinctor;
+};
+
+// No live capture: the readouts show the failed read, and one message says why.
+class FailedCapture : public QObject {
+    Q_OBJECT
+
+public:
+    FailedCapture(QString message, bool refuse)
+        : m_message(std::move(message))
+        , m_refuse(refuse)
+    {}
+
+private slots:
+    void failedReadsAndOneMessage()
+    {
+        if (m_refuse)
+            QVERIFY(portalDouble().call(QStringLiteral("SetRefuse"), true).type() !=
+                    QDBusMessage::ErrorMessage);
+        Tinctor tinctor;
+        tinctor.switchCapture();
+        QTRY_COMPARE_WITH_TIMEOUT(tinctor.dialogs().messages().size(), std::size_t{1},
+                                  AnswerWaitMs);
+        const auto& message = tinctor.dialogs().messages().front();
+        QCOMPARE(message.prompt, m_message);
+        QCOMPARE(message.title, QStringLiteral("Tinctor"));
+        QTRY_COMPARE_WITH_TIMEOUT(tinctor.packed(), QStringLiteral("-1"), AnswerWaitMs);
+        QTest::qWait(3 * CaptureIntervalMs);
+        QCOMPARE(tinctor.dialogs().messages().size(), std::size_t{1});
+        if (m_refuse) {
+            QVERIFY(PortalTokenStore(PortalTokenStore::defaultDirectory()).load().isEmpty());
+            portalDouble().call(QStringLiteral("SetRefuse"), false);
+        }
+    }
+
+private:
+    QString m_message;
+    bool m_refuse;
+};
+
+// A portal without cursor metadata: capture on asks for one pixel, and shows it until off.
+class PickFallback : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pickedColourShownUntilOff()
+    {
+        const uint before = dialogsShown();
+        Tinctor tinctor;
+        tinctor.switchCapture();
+        // The stand-in answers the pick with red 0.2, green 0.4, blue 0.6.
+        QTRY_COMPARE_WITH_TIMEOUT(tinctor.packed(), packedText(packColour(51, 102, 153)),
+                                  AnswerWaitMs);
+        QCOMPARE(dialogsShown(), before + 1);
+        QTest::qWait(3 * CaptureIntervalMs);
+        QCOMPARE(tinctor.packed(), packedText(packColour(51, 102, 153)));
+        QVERIFY(tinctor.dialogs().messages().empty());
+        // Every switch on is a new pick.
+        tinctor.switchCapture();
+        tinctor.switchCapture();
+        QTRY_COMPARE_WITH_TIMEOUT(dialogsShown(), before + 2, AnswerWaitMs);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        std::fputs("usage: tst_waylandcapture missing|first|restored|refused|pick [QtTest "
+                   "options]\n",
+                   stderr);
+        return 2;
+    }
+    const char* phase = argv[1];
+    argv[1] = argv[0];
+    std::unique_ptr<QObject> test;
+    if (std::strcmp(phase, "missing") == 0)
+        test = std::make_unique<FailedCapture>(NoPortalText, false);
+    else if (std::strcmp(phase, "first") == 0)
+        test = std::make_unique<LiveCapture>(false);
+    else if (std::strcmp(phase, "restored") == 0)
+        test = std::make_unique<LiveCapture>(true);
+    else if (std::strcmp(phase, "refused") == 0)
+        test = std::make_unique<FailedCapture>(RefusedText, true);
+    else if (std::strcmp(phase, "pick") == 0)
+        test = std::make_unique<PickFallback>();
+    else
+        return 2;
+    return QTest::qExec(test.get(), argc - 1, argv + 1);
+}
+
+#include "tst_waylandcapture.moc"
