@@ -48,3 +48,12 @@ fuzz: deps
 
 soak: build
 	ctest --preset $(PRESET) -C soak -L soak --verbose
+
+# make package - optimised build, then the Debian package build/release/tinctor_VERSION_ARCH.deb;
+#                scripts/check-package then proves it installs and starts on a clean Debian 12
+.PHONY: package
+
+package: deps
+	cmake --preset release
+	cmake --build --preset release
+	cd build/release && cpack -G DEB

@@ -1,5 +1,6 @@
 #include "app/instanceguard.h"
 #include "app/startup.h"
+#include "app/version.h"
 #include "capture/captureloop.h"
 #include "capture/samplerfactory.h"
 #include "ui/mainwindow.h"
@@ -18,6 +19,9 @@ int main(int argc, char* argv[])
     if (!app::displayReachable())
         return 1;
     QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(version::ProductName));
+    QApplication::setApplicationVersion(QString::fromLatin1(version::Text));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(version::DesktopFileName));
     ui::QtDialogs dialogs;
     ui::MainWindow window(dialogs);
 

@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Compiles tinctor.rc with a Windows resource compiler and reads back the version resource, to
+check what Windows will show in the program's properties.
+
+Usage: check_version_resource.py WINDRES tinctor.rc
+"""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+RT_VERSION = 16
+ITALIAN = 0x0410
+WESTERN_EUROPEAN = 1252
+
+EXPECTED_STRINGS = {
+    "ProductName": "Tinctor",
+    "FileVersion": "10.00",
+    "ProductVersion": "10.00",
+    "Comments": "Elaborazione Colore",
+}
+
+
+def align4(offset):
+    return (offset + 3) & ~3
+
+
+def read_id(data, offset):
+    """A resource type or name: 0xFFFF then a number, or a UTF-16 text ending in a zero."""
+    (first,) = struct.unpack_from("<H", data, offset)
+    if first == 0xFFFF:
+        return struct.unpack_from("<H", data, offset + 2)[0], offset + 4
+    end = offset
+    while struct.unpack_from("<H", data, end)[0] != 0:
+        end += 2
+    return data[offset:end].decode("utf-16-le"), end + 2
+
+
+def resources(data):
+    offset = 0
+    while offset < len(data):
+        data_size, header_size = struct.unpack_from("<II", data, offset)
+        kind, after = read_id(data, offset + 8)
+        _name, after = read_id(data, after)
+        after = align4(after)
+        _data_version, _flags, language = struct.unpack_from("<IHH", data, after)
+        body = offset + header_size
+        yield kind, language, data[body : body + data_size]
+        offset = align4(body + data_size)
+
+
+def read_text(data, offset):
+    end = offset
+    while struct.unpack_from("<H", data, end)[0] != 0:
+        end += 2
+    return data[offset:end].decode("utf-16-le"), end + 2
+
+
+def node(data, offset):
+    """One block of the version tree: (key, value, children, offset past the block)."""
+    length, value_length, text = struct.unpack_from("<HHH", data, offset)
+    key, after = read_text(data, offset + 6)
+    after = align4(after)
+    size = value_length * 2 if text else value_length
+    value = data[after : after + size]
+    if text:
+        value = value.decode("utf-16-le").rstrip("\0")
+    children = []
+    child = align4(after + size)
+    while child < offset + length:
+        parsed = node(data, child)
+        children.append(parsed)
+        child = align4(parsed[3])
+    return key, value, children, offset + length
+
+
+def compile_resource(windres, script):
+    with tempfile.TemporaryDirectory() as scratch:
+        res = os.path.join(scratch, "tinctor.res")
+        subprocess.run([windres, "-i", script, "-O", "res", "-o", res], check=True)
+        with open(res, "rb") as f:
+            return f.read()
+
+
+def main(windres, script):
+    data = compile_resource(windres, script)
+    versions = [(lang, body) for kind, lang, body in resources(data) if kind == RT_VERSION]
+    if len(versions) != 1:
+        sys.exit(f"expected one version resource, found {len(versions)}")
+    _language, body = versions[0]
+    key, fixed, blocks, _ = node(body, 0)
+    if key != "VS_VERSION_INFO":
+        sys.exit(f"the version resource's root is {key!r}")
+    signature, _struct_version, ms, ls = struct.unpack_from("<IIII", fixed, 0)
+    if signature != 0xFEEF04BD:
+        sys.exit("the fixed file information has no signature")
+    numbers = (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+    if numbers != (10, 0, 0, 0):
+        sys.exit(f"file version numbers {numbers}, expected (10, 0, 0, 0)")
+
+    failures = []
+    by_name = {block[0]: block for block in blocks}
+    tables = by_name["StringFileInfo"][2]
+    if [table[0] for table in tables] != ["041004E4"]:
+        failures.append(f"string tables {[t[0] for t in tables]}, expected Italian 041004E4")
+    strings = {entry[0]: entry[1] for entry in tables[0][2]}
+    for name, expected in EXPECTED_STRINGS.items():
+        if strings.get(name) != expected:
+            failures.append(f"{name} is {strings.get(name)!r}, expected {expected!r}")
+    translation = by_name["VarFileInfo"][2][0]
+    language, code_page = struct.unpack_from("<HH", translation[1], 0)
+    if (language, code_page) != (ITALIAN, WESTERN_EUROPEAN):
+        failures.append(f"translation {language:#06x}/{code_page}, expected 0x0410/1252")
+    if failures:
+        sys.exit("\n".join(failures))
+    print("version resource:", ", ".join(f"{k}={v}" for k, v in strings.items()))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])
