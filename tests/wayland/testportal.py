@@ -21,6 +21,7 @@ PORTAL_PATH = "/org/freedesktop/portal/desktop"
 SCREEN_CAST = "org.freedesktop.impl.portal.ScreenCast"
 SCREENSHOT = "org.freedesktop.impl.portal.Screenshot"
 SESSION = "org.freedesktop.impl.portal.Session"
+ACCESS = "org.freedesktop.impl.portal.Access"
 CONTROL = "org.tinctor.test.PortalDouble"
 MUTTER = "org.gnome.Mutter.ScreenCast"
 MUTTER_SESSION = "org.gnome.Mutter.ScreenCast.Session"
@@ -200,6 +201,11 @@ class Portal(dbus.service.Object):
                 signal_name="PipeWireStreamAdded", dbus_interface=MUTTER_STREAM,
                 path=stream_path)
         session.mutter_session.Start(dbus_interface=MUTTER_SESSION)
+
+    # org.freedesktop.impl.portal.Access: the front end serves Screenshot only with it.
+    @dbus.service.method(ACCESS, in_signature="osssssa{sv}", out_signature="ua{sv}")
+    def AccessDialog(self, handle, app_id, parent_window, title, subtitle, body, options):
+        return dbus.UInt32(1), dbus.Dictionary({}, signature="sv")
 
     # org.freedesktop.impl.portal.Screenshot
     @dbus.service.method(SCREENSHOT, in_signature="ossa{sv}", out_signature="ua{sv}")
