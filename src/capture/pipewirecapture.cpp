@@ -130,6 +130,7 @@ struct PipeWireCapture::State {
         pw_stream* stream = nullptr;
         spa_hook listener{};
         FrameStore* store = nullptr;
+        std::uint32_t node = 0;
         NegotiatedVideo video;
         bool negotiated = false;
     };
@@ -138,16 +139,20 @@ struct PipeWireCapture::State {
     pw_context* context = nullptr;
     pw_core* core = nullptr;
     spa_hook coreListener{};
+    pw_registry* registry = nullptr;
+    spa_hook registryListener{};
     std::vector<std::unique_ptr<Stream>> streams;
     LostHandler lost;
     std::uint64_t stamp = 0; // PipeWire thread only: orders the pointer sightings
 
     ~State();
+    void tellLost();
     bool connectStream(const CaptureStream& request, bool active);
 
     static void onCoreError(void* data, std::uint32_t id, int seq, int res, const char* message);
     static void onStateChanged(void* data, pw_stream_state old, pw_stream_state state,
                                const char* error);
+    static void onGlobalRemoved(void* data, std::uint32_t id);
     static void onParamChanged(void* data, std::uint32_t id, const spa_pod* param);
     static void onProcess(void* data);
 };
@@ -156,10 +161,14 @@ PipeWireCapture::State::~State()
 {
     if (loop != nullptr)
         pw_thread_loop_stop(loop);
+    // Streams that stop because they are destroyed are not lost.
+    lost = nullptr;
     for (auto& stream : streams)
         if (stream->stream != nullptr)
             pw_stream_destroy(stream->stream);
     streams.clear();
+    if (registry != nullptr)
+        pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry));
     if (core != nullptr)
         pw_core_disconnect(core);
     if (context != nullptr)
@@ -168,18 +177,34 @@ PipeWireCapture::State::~State()
         pw_thread_loop_destroy(loop);
 }
 
+void PipeWireCapture::State::tellLost()
+{
+    if (lost)
+        lost();
+}
+
 void PipeWireCapture::State::onCoreError(void* data, std::uint32_t id, int, int res, const char*)
 {
-    // The connection itself went: the portal session ended, or PipeWire stopped.
+    // The connection itself went: PipeWire stopped, or the portal took it back.
     if (id == PW_ID_CORE && res == -EPIPE)
-        static_cast<State*>(data)->lost();
+        static_cast<State*>(data)->tellLost();
 }
 
 void PipeWireCapture::State::onStateChanged(void* data, pw_stream_state, pw_stream_state state,
                                             const char*)
 {
     if (state == PW_STREAM_STATE_ERROR)
-        static_cast<Stream*>(data)->owner->lost();
+        static_cast<Stream*>(data)->owner->tellLost();
+}
+
+void PipeWireCapture::State::onGlobalRemoved(void* data, std::uint32_t id)
+{
+    // A stream's node went: the compositor ended the screen cast (the user stopped sharing, say).
+    // The stream itself only pauses, as it would for a pause of ours.
+    auto* state = static_cast<State*>(data);
+    for (const auto& stream : state->streams)
+        if (stream->node == id)
+            state->tellLost();
 }
 
 void PipeWireCapture::State::onParamChanged(void* data, std::uint32_t id, const spa_pod* param)
@@ -232,6 +257,7 @@ bool PipeWireCapture::State::connectStream(const CaptureStream& request, bool ac
     auto stream = std::make_unique<Stream>();
     stream->owner = this;
     stream->store = request.store;
+    stream->node = request.node;
     stream->stream =
         pw_stream_new(core, "tinctor-capture",
                       pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
@@ -271,6 +297,13 @@ std::unique_ptr<PipeWireCapture> PipeWireCapture::connect(int fd,
         return e;
     }();
 
+    static const pw_registry_events registryEvents = [] {
+        pw_registry_events e{};
+        e.version = PW_VERSION_REGISTRY_EVENTS;
+        e.global_remove = &State::onGlobalRemoved;
+        return e;
+    }();
+
     initialisePipeWire();
     auto state = std::make_unique<State>();
     state->lost = std::move(lost);
@@ -288,6 +321,10 @@ std::unique_ptr<PipeWireCapture> PipeWireCapture::connect(int fd,
     if (state->core == nullptr)
         return nullptr;
     pw_core_add_listener(state->core, &state->coreListener, &coreEvents, state.get());
+    state->registry = pw_core_get_registry(state->core, PW_VERSION_REGISTRY, 0);
+    if (state->registry != nullptr)
+        pw_registry_add_listener(state->registry, &state->registryListener, &registryEvents,
+                                 state.get());
     for (const CaptureStream& stream : streams)
         if (!state->connectStream(stream, active))
             return nullptr;

@@ -69,11 +69,13 @@ struct PortalScreenSampler::Session {
     void onStarted(int fd, const std::vector<PortalStream>& streams);
     void onFailed(PortalFailure why);
     void startPick();
+    void reopen();
 
     PortalScreenSampler& sampler;
     Mode mode = Mode::Closed;
     bool capturing = false;
     bool pointerSeen = false;
+    std::atomic<bool> streamLost = false; // set by the PipeWire thread
     std::array<std::atomic<bool>, static_cast<std::size_t>(Cause::Count)> told{};
     std::unique_ptr<PortalScreenCast> screenCast;
     std::unique_ptr<PortalColourPick> colourPick;
@@ -112,8 +114,11 @@ void PortalScreenSampler::Session::onStarted(int fd, const std::vector<PortalStr
         requests.push_back({stream.node, &store});
     }
     layout.setStreams(std::move(placed));
-    capture =
-        PipeWireCapture::connect(fd, requests, capturing, [this] { tell(Cause::StreamLost); });
+    streamLost = false;
+    capture = PipeWireCapture::connect(fd, requests, capturing, [this] {
+        streamLost = true;
+        tell(Cause::StreamLost);
+    });
     if (!capture) {
         mode = Mode::Unavailable;
         tell(Cause::NoPipeWire);
@@ -143,6 +148,19 @@ void PortalScreenSampler::Session::onFailed(PortalFailure why)
     }
     // A refused session is closed by the portal; the object goes with the next event.
     screenCast.release()->deleteLater();
+}
+
+// The screen cast ended under a running capture: the next switch on starts a new one, from the
+// saved token where the portal still honours it.
+void PortalScreenSampler::Session::reopen()
+{
+    capture.reset();
+    layout.setStreams({});
+    stores.clear();
+    screenCast.reset();
+    pointerSeen = false;
+    told[static_cast<std::size_t>(Cause::StreamLost)] = false;
+    open();
 }
 
 void PortalScreenSampler::Session::startPick()
@@ -188,7 +206,10 @@ void PortalScreenSampler::setCapturing(bool on)
             s.open();
         break;
     case Session::Mode::Streaming:
-        s.capture->setActive(on);
+        if (s.streamLost && on)
+            s.reopen();
+        else
+            s.capture->setActive(on);
         break;
     case Session::Mode::Picking:
         if (on)
@@ -204,7 +225,8 @@ void PortalScreenSampler::setCapturing(bool on)
 
 bool PortalScreenSampler::readPointer(ScreenPoint& point)
 {
-    if (m_session->mode != Session::Mode::Streaming || !m_session->layout.readPointer(point))
+    if (m_session->mode != Session::Mode::Streaming || m_session->streamLost ||
+        !m_session->layout.readPointer(point))
         return false;
     m_session->pointerSeen = true;
     return true;
@@ -215,7 +237,9 @@ SampledColour PortalScreenSampler::readPixel(ScreenPoint point)
     switch (m_session->mode) {
     case Session::Mode::Streaming:
         // Until a stream has seen the pointer, no pixel is the one under it.
-        return m_session->pointerSeen ? m_session->layout.readPixel(point) : FailedRead;
+        if (m_session->streamLost || !m_session->pointerSeen)
+            return FailedRead;
+        return m_session->layout.readPixel(point);
     case Session::Mode::Picking:
         return m_session->picked;
     default:

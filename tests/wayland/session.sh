@@ -70,6 +70,7 @@ start_portal() {
 start_portal
 phase first
 phase restored
+phase revoked
 (export XDG_CONFIG_HOME="$WORK/config-refused" && phase refused)
 
 # A portal whose back end offers no cursor metadata, as xdg-desktop-portal-wlr.

@@ -116,8 +116,14 @@ class Portal(dbus.service.Object):
         self.refuse = bool(refuse)
 
     @dbus.service.method(CONTROL, in_signature="", out_signature="u")
-    def OpenSessions(self):
-        return len(self.sessions)
+    def StopSharing(self):
+        """Ends every screen cast, as the desktop's "stop sharing" button does."""
+        stopped = 0
+        for session in self.sessions.values():
+            if session.mutter_session is not None:
+                session.stop()
+                stopped += 1
+        return stopped
 
     # org.freedesktop.impl.portal.ScreenCast
     @dbus.service.method(SCREEN_CAST, in_signature="oosa{sv}", out_signature="ua{sv}")

@@ -6,6 +6,7 @@
 //   missing   no portal on the bus yet
 //   first     no token saved: the sharing dialog, then live readouts
 //   restored  the token from "first": no dialog, live readouts
+//   revoked   the desktop ends the screen cast under a running capture
 //   refused   no token, and the user refuses
 //   pick      a portal without cursor metadata: the one-shot colour pick
 
@@ -36,6 +37,8 @@ namespace {
 
 const QString RefusedText =
     QStringLiteral("Cattura non disponibile: la condivisione dello schermo è stata rifiutata.");
+const QString StreamLostText =
+    QStringLiteral("Cattura interrotta: il flusso dello schermo (PipeWire) si è chiuso.");
 const QString NoPortalText = QStringLiteral(
     "Cattura non disponibile: il servizio di condivisione dello schermo (portale) non risponde.");
 
@@ -301,11 +304,47 @@ private slots:
     }
 };
 
+// The desktop ends the screen cast while capture runs: failed reads and one message; the next
+// switch on starts a new session from the token, without a dialog.
+class RevokedSharing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void failsThenStartsAgain()
+    {
+        RemotePointer pointer;
+        QVERIFY(pointer.start());
+        const uint before = dialogsShown();
+        QVERIFY(pointer.moveTo(20, 20));
+        Tinctor tinctor;
+        tinctor.switchCapture();
+        tinctor.minimise();
+        QVERIFY(pointer.moveTo(21, 21));
+        QTRY_COMPARE_WITH_TIMEOUT(tinctor.packed(), packedText(test::boardColourAt(21, 21)),
+                                  AnswerWaitMs);
+
+        const QDBusReply<uint> stopped = portalDouble().call(QStringLiteral("StopSharing"));
+        QCOMPARE(stopped.value(), 1u);
+        QTRY_COMPARE_WITH_TIMEOUT(tinctor.dialogs().messages().size(), std::size_t{1},
+                                  AnswerWaitMs);
+        QCOMPARE(tinctor.dialogs().messages().front().prompt, StreamLostText);
+        QTRY_COMPARE_WITH_TIMEOUT(tinctor.packed(), QStringLiteral("-1"), AnswerWaitMs);
+
+        tinctor.switchCapture();
+        tinctor.switchCapture();
+        QVERIFY(pointer.moveTo(300, 30));
+        QTRY_COMPARE_WITH_TIMEOUT(tinctor.packed(), packedText(test::boardColourAt(300, 30)),
+                                  AnswerWaitMs);
+        QCOMPARE(dialogsShown(), before);
+        QCOMPARE(tinctor.dialogs().messages().size(), std::size_t{1});
+    }
+};
+
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     if (argc < 2) {
-        std::fputs("usage: tst_waylandcapture missing|first|restored|refused|pick [QtTest "
+        std::fputs("usage: tst_waylandcapture missing|first|restored|revoked|refused|pick [QtTest "
                    "options]\n",
                    stderr);
         return 2;
@@ -319,6 +358,8 @@ int main(int argc, char* argv[])
         test = std::make_unique<LiveCapture>(false);
     else if (std::strcmp(phase, "restored") == 0)
         test = std::make_unique<LiveCapture>(true);
+    else if (std::strcmp(phase, "revoked") == 0)
+        test = std::make_unique<RevokedSharing>();
     else if (std::strcmp(phase, "refused") == 0)
         test = std::make_unique<FailedCapture>(RefusedText, true);
     else if (std::strcmp(phase, "pick") == 0)
