@@ -1,0 +1,345 @@
+// Start-up of the real program under Xvfb and openbox: where the main window appears, how it
+// ends, and how a second copy is refused.
+
+#include "xsession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+#include <QTest>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace tinctor::e2e;
+
+namespace {
+
+const QString MainTitle = QStringLiteral("Tinctor");
+const QString RefusalTitle = QStringLiteral("Rileva istanza attiva");
+const QString RefusalText = QStringLiteral("PROGRAMMA GIA' AVVIATO");
+constexpr QSize MainClientSize(364, 265);
+
+// Generous, for a loaded machine running the tests in parallel: a start takes a tenth of this.
+constexpr int TimeoutMs = 20000;
+
+// Painted on the root window, so that any part of a window not yet drawn shows it. Nothing in
+// the program's windows has this colour.
+constexpr QRgb RootColour = qRgb(0x6b, 0x2a, 0x5e);
+const QString RootColourName = QStringLiteral("#6b2a5e");
+
+bool showsRoot(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == RootColour)
+                return true;
+    return false;
+}
+
+// The window's picture once it is drawn all over and has stopped changing; a null image if it
+// never is.
+QImage drawnPicture(const XSession& x, WindowId window)
+{
+    QImage previous;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < TimeoutMs) {
+        QImage picture = x.screenshot(window);
+        if (!picture.isNull() && !showsRoot(picture) && picture == previous)
+            return picture;
+        previous = std::move(picture);
+        QTest::qWait(20);
+    }
+    return {};
+}
+
+// Keeps the picture next to the test's output, to look at when a comparison fails.
+QString keep(const QImage& picture, const QString& name)
+{
+    const QString path =
+        QDir::current().filePath(QStringLiteral("tst_startup_e2e-%1.png").arg(name));
+    picture.save(path);
+    return path;
+}
+
+bool endedWithStatusZero(QProcess& process)
+{
+    return process.waitForFinished(TimeoutMs) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// A display number no server uses.
+QString unusedDisplay()
+{
+    for (int number = 900;; ++number)
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
+            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            return QStringLiteral(":%1").arg(number);
+}
+
+} // namespace
+
+class TestStartupE2e final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void firstStart_data();
+    void firstStart();
+    void secondCopyIsRefused_data();
+    void secondCopyIsRefused();
+    void simultaneousStartsLeaveOneCopy();
+    void lockOfKilledCopyIsRecovered();
+    void missingDisplayEndsWithOneLine_data();
+    void missingDisplayEndsWithOneLine();
+
+private:
+    bool startSession(const XSession::Options& options = {});
+    QByteArray sessionError() const;
+    QImage referenceRefusal(XSession& x);
+
+    std::unique_ptr<XSession> m_session;
+};
+
+void TestStartupE2e::cleanup()
+{
+    m_session.reset();
+}
+
+bool TestStartupE2e::startSession(const XSession::Options& options)
+{
+    m_session = std::make_unique<XSession>(options);
+    // The pointer goes out of every window, so that no button is drawn hovered.
+    return m_session->isReady() && m_session->paintRoot(RootColourName) &&
+           m_session->movePointer({0, 0});
+}
+
+QByteArray TestStartupE2e::sessionError() const
+{
+    const QString reason = m_session->errorString();
+    return (reason.isEmpty() ? QStringLiteral("cannot paint the root or move the pointer") : reason)
+        .toLocal8Bit();
+}
+
+// The toolkit's own warning box with the refusal's title and text and one OK button, as the
+// program's refusal must look, pixel for pixel.
+QImage TestStartupE2e::referenceRefusal(XSession& x)
+{
+    QProcess& reference =
+        x.startClient(QStringLiteral(REFERENCE_BOX), {.arguments = {RefusalTitle, RefusalText}});
+    const auto box = x.waitForWindow(RefusalTitle, TimeoutMs);
+    if (!box || !x.focus(*box))
+        return {};
+    const QImage picture = drawnPicture(x, *box);
+    x.pressKeys(*box, QStringLiteral("Return"));
+    return endedWithStatusZero(reference) ? picture : QImage();
+}
+
+void TestStartupE2e::firstStart_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1280x1024") << QSize(1280, 1024);
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("odd differences") << QSize(1279, 1023);
+}
+
+void TestStartupE2e::firstStart()
+{
+    QFETCH(QSize, screen);
+    QVERIFY2(startSession({.screen = screen}), sessionError().constData());
+    XSession& x = *m_session;
+    QProcess& tinctor = x.startTinctor();
+    const auto window = x.waitForWindow(MainTitle, TimeoutMs);
+    QVERIFY2(window, "the main window did not appear");
+
+    const auto geometry = x.geometry(*window);
+    QVERIFY(geometry);
+    QCOMPARE(geometry->client.size(), MainClientSize);
+    QVERIFY2(!geometry->frame.isNull(), "openbox put no frame around the main window");
+    // The frame's outer edge, not the client area, is centred; an odd difference leaves one
+    // pixel more on one side.
+    const QRect outer = geometry->outer();
+    const int left = outer.left();
+    const int right = screen.width() - 1 - outer.right();
+    const int top = outer.top();
+    const int bottom = screen.height() - 1 - outer.bottom();
+    const QByteArray message = QStringLiteral("outer frame %1x%2, free pixels left %3 right %4 "
+                                              "above %5 below %6")
+                                   .arg(outer.width())
+                                   .arg(outer.height())
+                                   .arg(left)
+                                   .arg(right)
+                                   .arg(top)
+                                   .arg(bottom)
+                                   .toLocal8Bit();
+    QVERIFY2(std::abs(left - right) <= (screen.width() - outer.width()) % 2, message.constData());
+    QVERIFY2(std::abs(top - bottom) <= (screen.height() - outer.height()) % 2, message.constData());
+
+    const QImage picture = drawnPicture(x, *window);
+    QVERIFY2(!picture.isNull(), "the main window was never drawn all over");
+    QCOMPARE(picture.size(), MainClientSize);
+
+    QVERIFY(x.pressKeys(*window, QStringLiteral("alt+e")));
+    QVERIFY2(endedWithStatusZero(tinctor), "ESCI did not end the program with status 0");
+}
+
+void TestStartupE2e::secondCopyIsRefused_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("Return") << QStringLiteral("Return");
+    QTest::newRow("Escape") << QStringLiteral("Escape");
+}
+
+void TestStartupE2e::secondCopyIsRefused()
+{
+    QFETCH(QString, answer);
+    QVERIFY2(startSession(), sessionError().constData());
+    XSession& x = *m_session;
+    const QImage expected = referenceRefusal(x);
+    QVERIFY2(!expected.isNull(), "the reference box could not be drawn");
+
+    QProcess& first = x.startTinctor();
+    const auto mainWindow = x.waitForWindow(MainTitle, TimeoutMs);
+    QVERIFY2(mainWindow, "the first copy's main window did not appear");
+    const QList<WindowId> onlyTheFirst{*mainWindow};
+
+    QProcess& second = x.startTinctor();
+    std::optional<WindowId> box;
+    QElapsedTimer clock;
+    clock.start();
+    while (!box) {
+        QCOMPARE(x.mappedWindows(MainTitle), onlyTheFirst);
+        if (const QList<WindowId> boxes = x.mappedWindows(RefusalTitle); !boxes.isEmpty())
+            box = boxes.first();
+        QVERIFY2(second.state() != QProcess::NotRunning, "the second copy ended without a word");
+        QVERIFY2(clock.elapsed() < TimeoutMs, "the second copy showed no refusal");
+        QTest::qWait(5);
+    }
+    QCOMPARE(x.windowPid(*box).value_or(-1), second.processId());
+
+    // Title, text, icon and the one OK button, compared as the user sees them.
+    QVERIFY(x.focus(*box));
+    QImage shown;
+    for (clock.restart(); shown != expected && clock.elapsed() < TimeoutMs; QTest::qWait(20))
+        shown = x.screenshot(*box);
+    QVERIFY2(shown == expected,
+             qPrintable(QStringLiteral("the refusal box (%1) does not look like a warning box "
+                                       "saying \"%2\" with one OK button (%3)")
+                            .arg(keep(shown, QStringLiteral("refusal")), RefusalText,
+                                 keep(expected, QStringLiteral("expected")))));
+
+    QVERIFY(x.pressKeys(*box, answer));
+    for (clock.restart(); second.state() != QProcess::NotRunning; QTest::qWait(5)) {
+        QCOMPARE(x.mappedWindows(MainTitle), onlyTheFirst);
+        QVERIFY2(clock.elapsed() < TimeoutMs, "the refused copy did not end");
+    }
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(x.mappedWindows(MainTitle), onlyTheFirst);
+}
+
+void TestStartupE2e::simultaneousStartsLeaveOneCopy()
+{
+    QVERIFY2(startSession(), sessionError().constData());
+    XSession& x = *m_session;
+    for (int round = 1; round <= 5; ++round) {
+        const auto inRound = [round](const char* what) {
+            return QStringLiteral("round %1: %2").arg(round).arg(QLatin1String(what)).toLocal8Bit();
+        };
+        QProcess* copies[] = {&x.startTinctor(), &x.startTinctor()};
+        const QSet<qint64> pids{copies[0]->processId(), copies[1]->processId()};
+
+        QList<WindowId> mains;
+        QList<WindowId> boxes;
+        QElapsedTimer clock;
+        for (clock.start(); mains.isEmpty() || boxes.isEmpty(); QTest::qWait(5)) {
+            mains = x.mappedWindows(MainTitle);
+            boxes = x.mappedWindows(RefusalTitle);
+            QVERIFY2(mains.size() <= 1, inRound("both copies showed a main window").constData());
+            QVERIFY2(boxes.size() <= 1, inRound("both copies showed the refusal").constData());
+            QVERIFY2(clock.elapsed() < TimeoutMs,
+                     inRound("not one main window and one refusal").constData());
+        }
+        const auto kept = x.windowPid(mains.first());
+        const auto refused = x.windowPid(boxes.first());
+        QVERIFY(kept && refused);
+        QVERIFY(QSet<qint64>({*kept, *refused}) == pids);
+        QProcess& keeper = *copies[copies[0]->processId() == *kept ? 0 : 1];
+        QProcess& loser = *copies[copies[0]->processId() == *kept ? 1 : 0];
+
+        QVERIFY(x.pressKeys(boxes.first(), QStringLiteral("Return")));
+        QVERIFY2(endedWithStatusZero(loser),
+                 inRound("the refused copy did not end with 0").constData());
+        QCOMPARE(keeper.state(), QProcess::Running);
+        QCOMPARE(x.mappedWindows(MainTitle), mains);
+
+        QVERIFY(x.pressKeys(mains.first(), QStringLiteral("alt+e")));
+        QVERIFY2(endedWithStatusZero(keeper),
+                 inRound("the running copy did not end with 0").constData());
+        // The next round counts windows again: wait for the server to let go of this one's.
+        for (clock.restart(); !x.mappedWindows(MainTitle).isEmpty(); QTest::qWait(5))
+            QVERIFY2(clock.elapsed() < TimeoutMs,
+                     inRound("the main window outlived its copy").constData());
+    }
+}
+
+void TestStartupE2e::lockOfKilledCopyIsRecovered()
+{
+    QVERIFY2(startSession(), sessionError().constData());
+    XSession& x = *m_session;
+    const QString lockFile = QDir(x.runtimeDir()).filePath(QStringLiteral("tinctor.lock"));
+
+    QProcess& killed = x.startTinctor();
+    QVERIFY2(x.waitForWindow(MainTitle, TimeoutMs), "the first copy's main window did not appear");
+    killed.kill();
+    QVERIFY(killed.waitForFinished(TimeoutMs));
+    QVERIFY2(QFile::exists(lockFile), "a copy killed outright should leave its lock file behind");
+    QElapsedTimer clock;
+    for (clock.start(); !x.mappedWindows(MainTitle).isEmpty(); QTest::qWait(5))
+        QVERIFY2(clock.elapsed() < TimeoutMs, "the killed copy's window stayed");
+
+    QProcess& next = x.startTinctor();
+    QList<WindowId> mains;
+    for (clock.restart(); mains.isEmpty(); QTest::qWait(5)) {
+        mains = x.mappedWindows(MainTitle);
+        QVERIFY2(x.mappedWindows(RefusalTitle).isEmpty(), "the stale lock was taken for a copy");
+        QVERIFY2(next.state() != QProcess::NotRunning, "the next copy ended");
+        QVERIFY2(clock.elapsed() < TimeoutMs, "the next copy showed no main window");
+    }
+    QCOMPARE(x.windowPid(mains.first()).value_or(-1), next.processId());
+}
+
+void TestStartupE2e::missingDisplayEndsWithOneLine_data()
+{
+    // "{session}" stands for the test's own live display.
+    QTest::addColumn<QString>("display");
+    QTest::newRow("no server on the number") << QStringLiteral("{unused}");
+    QTest::newRow("screen the server lacks") << QStringLiteral("{session}.5");
+    QTest::newRow("not a display name") << QStringLiteral("no-such-display");
+    QTest::newRow("DISPLAY unset") << QString();
+}
+
+void TestStartupE2e::missingDisplayEndsWithOneLine()
+{
+    QFETCH(QString, display);
+    QVERIFY2(startSession({.windowManager = false}), sessionError().constData());
+    XSession& x = *m_session;
+    display.replace(QStringLiteral("{session}"), x.display())
+        .replace(QStringLiteral("{unused}"), unusedDisplay());
+
+    QProcess& tinctor = x.startTinctor({.display = display});
+    QVERIFY(tinctor.waitForFinished(TimeoutMs));
+    QEXPECT_FAIL("screen the server lacks",
+                 "the display check connects but does not look for the screen: the toolkit aborts",
+                 Abort);
+    QCOMPARE(tinctor.exitStatus(), QProcess::NormalExit);
+    QVERIFY(tinctor.exitCode() != 0);
+    const QByteArray error = tinctor.readAllStandardError();
+    QVERIFY2(error.endsWith('\n') && error.count('\n') == 1 && error.size() > 1, error.constData());
+}
+
+QTEST_GUILESS_MAIN(TestStartupE2e)
+#include "tst_startup_e2e.moc"

@@ -1,0 +1,393 @@
+#include "xsession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace tinctor::e2e {
+
+namespace {
+
+constexpr int PollMs = 5;
+
+// Every process started here is killed when the test process dies, even by a signal, so that a
+// crashed or timed-out test leaves no X server behind.
+void dieWithParent(QProcess& process)
+{
+    const pid_t parent = getpid();
+    process.setChildProcessModifier([parent] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+    });
+}
+
+// xdotool takes POSIX extended expressions, which QRegularExpression::escape does not write.
+QString anchoredPattern(const QString& text)
+{
+    static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
+    QString pattern = QStringLiteral("^");
+    for (const QChar c : text) {
+        if (special.contains(c))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern + QLatin1Char('$');
+}
+
+std::optional<int> field(const QByteArray& text, const char* label)
+{
+    const QRegularExpression line(QStringLiteral("^\\s*%1:\\s*(-?\\d+)\\s*$")
+                                      .arg(QRegularExpression::escape(QLatin1String(label))),
+                                  QRegularExpression::MultilineOption);
+    const auto match = line.match(QString::fromUtf8(text));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
+}
+
+// The title in xwininfo's first line: xwininfo: Window id: 0x400006 "Tinctor"
+QString titleOf(const QByteArray& xwininfo)
+{
+    const QString first = QString::fromUtf8(xwininfo.trimmed().split('\n').value(0));
+    const qsizetype open = first.indexOf(QLatin1Char('"'));
+    const qsizetype close = first.lastIndexOf(QLatin1Char('"'));
+    return open >= 0 && close > open ? first.mid(open + 1, close - open - 1) : QString();
+}
+
+QString idText(WindowId window)
+{
+    return QString::number(window);
+}
+
+} // namespace
+
+XSession::XSession()
+    : XSession(Options{})
+{}
+
+XSession::XSession(const Options& options)
+    : m_runtime(QDir::tempPath() + QStringLiteral("/tinctor-e2e-run-XXXXXX"))
+    , m_scratch(QDir::tempPath() + QStringLiteral("/tinctor-e2e-x-XXXXXX"))
+{
+    if (!m_runtime.isValid() || !m_scratch.isValid()) {
+        m_error = QStringLiteral("cannot make temporary directories");
+        return;
+    }
+    m_ready = startServer(options) && (!options.windowManager || startWindowManager());
+}
+
+XSession::~XSession()
+{
+    for (const auto& client : m_clients)
+        stop(*client, 0);
+    stop(m_windowManager, 2000);
+    stop(m_server, 5000);
+}
+
+void XSession::stop(QProcess& process, int graceMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    if (graceMs > 0) {
+        process.terminate();
+        if (process.waitForFinished(graceMs))
+            return;
+    }
+    process.kill();
+    process.waitForFinished(5000);
+}
+
+// What a server process wrote, for the reason a start failed: its scratch folder goes with the
+// session.
+QString XSession::log(const QString& name) const
+{
+    QFile file(m_scratch.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+bool XSession::startServer(const Options& options)
+{
+    // With -displayfd the server takes the first free display itself and writes its number to
+    // the descriptor once it accepts connections: no guessing, and no race with parallel tests.
+    const QString screen = QStringLiteral("%1x%2x%3")
+                               .arg(options.screen.width())
+                               .arg(options.screen.height())
+                               .arg(options.depth);
+    m_server.setStandardErrorFile(m_scratch.filePath(QStringLiteral("xvfb.log")));
+    dieWithParent(m_server);
+    m_server.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                    QStringLiteral("-screen"), QStringLiteral("0"), screen,
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QByteArray number;
+    QElapsedTimer clock;
+    clock.start();
+    while (!number.contains('\n') && clock.elapsed() < 20000 &&
+           m_server.state() != QProcess::NotRunning) {
+        m_server.waitForReadyRead(100);
+        number += m_server.readAllStandardOutput();
+    }
+    if (!number.contains('\n')) {
+        m_error = QStringLiteral("Xvfb did not start: %1 %2")
+                      .arg(m_server.errorString(), log(QStringLiteral("xvfb.log")).trimmed());
+        return false;
+    }
+    m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    return true;
+}
+
+bool XSession::startWindowManager()
+{
+    // The window manager's default configuration, whatever the user running the tests has set up.
+    QProcessEnvironment environment = toolEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_scratch.filePath(QStringLiteral("c")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_scratch.filePath(QStringLiteral("k")));
+    environment.remove(QStringLiteral("SESSION_MANAGER"));
+    m_windowManager.setProcessEnvironment(environment);
+    m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
+    m_windowManager.setStandardOutputFile(m_scratch.filePath(QStringLiteral("openbox.log")));
+    dieWithParent(m_windowManager);
+    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_windowManager.waitForStarted(10000) || !waitForWindowManager(20000)) {
+        m_error =
+            QStringLiteral("openbox did not start: %1 %2")
+                .arg(m_windowManager.errorString(), log(QStringLiteral("openbox.log")).trimmed());
+        return false;
+    }
+    return true;
+}
+
+bool XSession::waitForWindowManager(int timeoutMs) const
+{
+    // A window mapped before the manager has announced itself would not be managed like the rest.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs && m_windowManager.state() == QProcess::Running) {
+        const ToolResult check =
+            run(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        if (check.ok() && check.out.contains("window id #"))
+            return true;
+        QTest::qWait(PollMs);
+    }
+    return false;
+}
+
+QProcessEnvironment XSession::toolEnvironment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    return environment;
+}
+
+QProcessEnvironment XSession::clientEnvironment(const ClientOptions& options) const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Whatever session runs the tests, the program must see only this X server, at scale 1.
+    for (const char* name :
+         {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME",
+          "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+          "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI"})
+        environment.remove(QString::fromLatin1(name));
+    const QString display = options.display.value_or(m_display);
+    if (display.isEmpty())
+        environment.remove(QStringLiteral("DISPLAY"));
+    else
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                       options.runtimeDir.isEmpty() ? runtimeDir() : options.runtimeDir);
+    return environment;
+}
+
+ToolResult XSession::run(const QString& tool, const QStringList& arguments, int timeoutMs) const
+{
+    QProcess process;
+    process.setProcessEnvironment(toolEnvironment());
+    dieWithParent(process);
+    process.start(tool, arguments);
+    ToolResult result;
+    if (!process.waitForStarted(timeoutMs))
+        return result;
+    if (!process.waitForFinished(timeoutMs)) {
+        // import, for one, waits for a mouse click when it cannot find its window.
+        process.kill();
+        process.waitForFinished(5000);
+        return result;
+    }
+    result.finished = process.exitStatus() == QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QProcess& XSession::startClient(const QString& program, const ClientOptions& options)
+{
+    auto& process = *m_clients.emplace_back(std::make_unique<QProcess>());
+    process.setProcessEnvironment(clientEnvironment(options));
+    dieWithParent(process);
+    process.start(program, options.arguments);
+    return process;
+}
+
+QProcess& XSession::startTinctor(const ClientOptions& options)
+{
+    return startClient(QStringLiteral(TINCTOR_BINARY), options);
+}
+
+QList<WindowId> XSession::mappedWindows(const QString& title) const
+{
+    // No --sync: it polls only every half second. The search ignores case, so each match is
+    // checked again, with its state, by xwininfo. A window destroyed while xdotool walks the
+    // tree makes it die of an X error, with nothing printed: that search is made again.
+    const QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--name"), anchoredPattern(title)};
+    ToolResult search = run(QStringLiteral("xdotool"), arguments);
+    for (int retry = 0; retry < 20 && search.err.contains("X Error"); ++retry)
+        search = run(QStringLiteral("xdotool"), arguments);
+    QList<WindowId> windows;
+    for (const QByteArray& line : search.out.split('\n')) {
+        bool isNumber = false;
+        const WindowId window = line.trimmed().toUInt(&isNumber);
+        if (!isNumber)
+            continue;
+        const ToolResult info =
+            run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), idText(window)});
+        if (info.ok() && titleOf(info.out) == title && info.out.contains("Map State: IsViewable"))
+            windows.append(window);
+    }
+    return windows;
+}
+
+std::optional<WindowId> XSession::waitForWindow(const QString& title, int timeoutMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (true) {
+        const QList<WindowId> windows = mappedWindows(title);
+        if (!windows.isEmpty())
+            return windows.first();
+        if (clock.elapsed() > timeoutMs)
+            return std::nullopt;
+        QTest::qWait(PollMs);
+    }
+}
+
+std::optional<WindowGeometry> XSession::geometry(WindowId window) const
+{
+    // xdotool's getwindowgeometry reports the frame's place under a window manager; xwininfo's
+    // absolute corner is the window's own.
+    const ToolResult info =
+        run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), idText(window)});
+    const auto x = field(info.out, "Absolute upper-left X");
+    const auto y = field(info.out, "Absolute upper-left Y");
+    const auto width = field(info.out, "Width");
+    const auto height = field(info.out, "Height");
+    if (!info.ok() || !x || !y || !width || !height)
+        return std::nullopt;
+    WindowGeometry geometry{QRect(*x, *y, *width, *height), QMargins()};
+
+    const ToolResult extents = run(QStringLiteral("xprop"), {QStringLiteral("-id"), idText(window),
+                                                             QStringLiteral("_NET_FRAME_EXTENTS")});
+    static const QRegularExpression values(
+        QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    const auto match = values.match(QString::fromUtf8(extents.out));
+    if (match.hasMatch()) // left, right, top, bottom
+        geometry.frame = QMargins(match.captured(1).toInt(), match.captured(3).toInt(),
+                                  match.captured(2).toInt(), match.captured(4).toInt());
+    return geometry;
+}
+
+std::optional<qint64> XSession::windowPid(WindowId window) const
+{
+    const ToolResult pid = run(QStringLiteral("xprop"), {QStringLiteral("-id"), idText(window),
+                                                         QStringLiteral("_NET_WM_PID")});
+    static const QRegularExpression value(QStringLiteral("=\\s*(\\d+)"));
+    const auto match = value.match(QString::fromUtf8(pid.out));
+    if (!pid.ok() || !match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toLongLong();
+}
+
+bool XSession::focus(WindowId window, int timeoutMs) const
+{
+    // windowactivate without --sync: with --sync it never returns while a modal window is up.
+    const QString activate = m_windowManager.state() == QProcess::Running
+                                 ? QStringLiteral("windowactivate")
+                                 : QStringLiteral("windowfocus");
+    QElapsedTimer clock;
+    clock.start();
+    for (int attempt = 0; clock.elapsed() < timeoutMs; ++attempt) {
+        const ToolResult focused =
+            run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+        if (focused.ok() && focused.out.trimmed() == idText(window).toLatin1())
+            return true;
+        if (attempt % 50 == 0)
+            run(QStringLiteral("xdotool"), {activate, idText(window)});
+        QTest::qWait(PollMs);
+    }
+    return false;
+}
+
+bool XSession::pressKeys(WindowId window, const QString& keys) const
+{
+    // Not `key --window`: keys sent as synthetic events to a window are now and then lost.
+    if (!focus(window))
+        return false;
+    return run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} +
+                                              keys.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        .ok();
+}
+
+bool XSession::movePointer(QPoint place) const
+{
+    // No --sync: it never returns when the pointer is already there.
+    return run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(place.x()),
+                                           QString::number(place.y())})
+        .ok();
+}
+
+bool XSession::paintRoot(const QString& colour) const
+{
+    return run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), colour}).ok();
+}
+
+std::optional<QByteArray> XSession::clipboard() const
+{
+    const ToolResult text =
+        run(QStringLiteral("xclip"),
+            {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    if (!text.ok())
+        return std::nullopt;
+    return text.out;
+}
+
+QImage XSession::picture(const QString& window) const
+{
+    // A window that has just gone makes import wait for a click on another: the timeout ends it.
+    const ToolResult shot =
+        run(QStringLiteral("import"), {QStringLiteral("-silent"), QStringLiteral("-window"), window,
+                                       QStringLiteral("png:-")});
+    if (!shot.ok())
+        return {};
+    return QImage::fromData(shot.out, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+QImage XSession::screenshot() const
+{
+    return picture(QStringLiteral("root"));
+}
+
+QImage XSession::screenshot(WindowId window) const
+{
+    return picture(idText(window));
+}
+
+} // namespace tinctor::e2e

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QMargins>
+#include <QProcess>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tinctor::e2e {
+
+// An X window id, as the X tools print it.
+using WindowId = quint32;
+
+struct ToolResult {
+    bool finished = false; // false when the tool could not start or ran out of time
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+
+    bool ok() const { return finished && exitCode == 0; }
+};
+
+struct WindowGeometry {
+    QRect client;   // the window's own area, in root coordinates
+    QMargins frame; // what the window manager puts around it
+
+    QRect outer() const { return client.marginsAdded(frame); }
+};
+
+// How a program under test is started. By default it runs on the session's display with the
+// session's private runtime directory.
+struct ClientOptions {
+    QStringList arguments = {};
+    QString runtimeDir = {};             // empty: the session's own
+    std::optional<QString> display = {}; // unset: the session's display; empty: no DISPLAY
+};
+
+// A private X server (Xvfb, on a display number it picks itself) with, optionally, openbox on
+// it, for tests that drive the real program from outside. Everything started here is stopped
+// when the session ends, and dies with the test process should that crash.
+class XSession final {
+public:
+    struct Options {
+        QSize screen{1280, 1024};
+        bool windowManager = true;
+        int depth = 24; // bits per pixel of the screen
+    };
+
+    explicit XSession(const Options& options);
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    // False, with the reason in errorString(), when the server or window manager did not start.
+    bool isReady() const { return m_ready; }
+    QString errorString() const { return m_error; }
+    QString display() const { return m_display; }
+    QString runtimeDir() const { return m_runtime.path(); }
+
+    // Runs an X tool on this display and waits for it; one that outlives the timeout is killed.
+    ToolResult run(const QString& tool, const QStringList& arguments, int timeoutMs = 10000) const;
+
+    // Starts a program under test; the session owns it and kills it if it still runs at the end.
+    QProcess& startClient(const QString& program, const ClientOptions& options = {});
+    QProcess& startTinctor(const ClientOptions& options = {});
+
+    // The viewable windows whose title is exactly title.
+    QList<WindowId> mappedWindows(const QString& title) const;
+    // Polls until a window titled title is viewable; nullopt after the timeout.
+    std::optional<WindowId> waitForWindow(const QString& title, int timeoutMs = 15000) const;
+
+    std::optional<WindowGeometry> geometry(WindowId window) const;
+    std::optional<qint64> windowPid(WindowId window) const;
+
+    // Gives the window the keyboard focus and waits until it has it.
+    bool focus(WindowId window, int timeoutMs = 10000) const;
+    // Types keys (xdotool names, such as "alt+e") into the window through the XTEST extension,
+    // as a real keyboard would, once the window has the focus.
+    bool pressKeys(WindowId window, const QString& keys) const;
+    bool movePointer(QPoint place) const;
+
+    bool paintRoot(const QString& colour) const; // "#rrggbb"
+    // What the CLIPBOARD selection holds as text; nullopt when no one owns it.
+    std::optional<QByteArray> clipboard() const;
+    // The whole screen, or a window's own area as it shows on it; a null image on failure.
+    QImage screenshot() const;
+    QImage screenshot(WindowId window) const;
+
+private:
+    bool startServer(const Options& options);
+    bool startWindowManager();
+    bool waitForWindowManager(int timeoutMs) const;
+    QString log(const QString& name) const;
+    QProcessEnvironment toolEnvironment() const;
+    QProcessEnvironment clientEnvironment(const ClientOptions& options) const;
+    QImage picture(const QString& window) const;
+    static void stop(QProcess& process, int graceMs);
+
+    QTemporaryDir m_runtime;
+    QTemporaryDir m_scratch; // the window manager's configuration and cache
+    QProcess m_server;
+    QProcess m_windowManager;
+    std::vector<std::unique_ptr<QProcess>> m_clients;
+    QString m_display;
+    QString m_error;
+    bool m_ready = false;
+};
+
+} // namespace tinctor::e2e
