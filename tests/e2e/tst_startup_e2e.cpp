@@ -332,9 +332,6 @@ void TestStartupE2e::missingDisplayEndsWithOneLine()
 
     QProcess& tinctor = x.startTinctor({.display = display});
     QVERIFY(tinctor.waitForFinished(TimeoutMs));
-    QEXPECT_FAIL("screen the server lacks",
-                 "the display check connects but does not look for the screen: the toolkit aborts",
-                 Abort);
     QCOMPARE(tinctor.exitStatus(), QProcess::NormalExit);
     QVERIFY(tinctor.exitCode() != 0);
     const QByteArray error = tinctor.readAllStandardError();

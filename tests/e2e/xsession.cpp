@@ -203,6 +203,9 @@ QProcessEnvironment XSession::clientEnvironment(const ClientOptions& options) co
         environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
                        options.runtimeDir.isEmpty() ? runtimeDir() : options.runtimeDir);
+    for (const QString& setting : options.environment)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0),
+                           setting.section(QLatin1Char('='), 1));
     return environment;
 }
 

@@ -41,6 +41,7 @@ struct ClientOptions {
     QStringList arguments = {};
     QString runtimeDir = {};             // empty: the session's own
     std::optional<QString> display = {}; // unset: the session's display; empty: no DISPLAY
+    QStringList environment = {};        // "NAME=value", set after everything else
 };
 
 // A private X server (Xvfb, on a display number it picks itself) with, optionally, openbox on

@@ -1,0 +1,104 @@
+#include "tinctordriver.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace tinctor::e2e {
+
+namespace {
+
+// The capture swatch's middle, in the main window's design pixels: the panel's place, its
+// border, and the swatch's place and half its size.
+constexpr QPoint CaptureSwatchMiddle{8 + 1 + 120 + 108, 32 + 1 + 136 + 24};
+constexpr QSize DesignSize{364, 265};
+
+// Between keys: longer than a button's press animation, after which its click runs.
+constexpr int KeyDelayMs = 250;
+constexpr int CopyTimeoutMs = 3000;
+
+} // namespace
+
+TinctorDriver::TinctorDriver(XSession& session, const ClientOptions& options)
+    : m_session(session)
+    , m_process(&session.startTinctor(options))
+{
+    m_window = session.waitForWindow(QStringLiteral("Tinctor"));
+    if (!m_window) {
+        m_error = QStringLiteral("no main window: %1")
+                      .arg(QString::fromLocal8Bit(m_process->readAllStandardError()));
+        return;
+    }
+    if (const auto place = session.geometry(*m_window))
+        m_scale = qreal(place->client.width()) / DesignSize.width();
+}
+
+bool TinctorDriver::keys(const QString& keys) const
+{
+    if (!m_session.focus(*m_window))
+        return false;
+    const QStringList typing =
+        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(KeyDelayMs)} +
+        keys.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const bool typed = m_session.run(QStringLiteral("xdotool"), typing).ok();
+    QTest::qWait(KeyDelayMs);
+    return typed;
+}
+
+std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage) const
+{
+    const std::optional<QByteArray> before = m_session.clipboard();
+    // From no item chosen, Down reaches the first item and Up the last: take the shorter way.
+    QStringList menuKeys{QStringLiteral("alt+c")};
+    constexpr int Items = 5;
+    const int index = int(item);
+    for (int i = 0; i <= index && index < Items / 2 + 1; ++i)
+        menuKeys << QStringLiteral("Down");
+    for (int i = Items - 1; i >= index && index >= Items / 2 + 1; --i)
+        menuKeys << QStringLiteral("Up");
+    menuKeys << QStringLiteral("Return");
+    if (answerMessage)
+        menuKeys << QStringLiteral("Return");
+    if (!keys(menuKeys.join(QLatin1Char(' '))))
+        return std::nullopt;
+    // The copy comes when the event loop gets to the choice: wait until the clipboard changes
+    // (a copy of the very same text times out here and is read all the same).
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<QByteArray> now = m_session.clipboard();
+    while (now == before && clock.elapsed() < CopyTimeoutMs) {
+        QTest::qWait(20);
+        now = m_session.clipboard();
+    }
+    return now;
+}
+
+QPoint TinctorDriver::onScreen(QPoint designPixel) const
+{
+    const auto place = m_session.geometry(*m_window);
+    if (!place)
+        return {};
+    return place->client.topLeft() + (QPointF(designPixel) * m_scale).toPoint();
+}
+
+QColor TinctorDriver::captureSwatch() const
+{
+    const QImage screen = m_session.screenshot();
+    const QPoint middle = onScreen(CaptureSwatchMiddle);
+    if (screen.isNull() || !screen.rect().contains(middle))
+        return {};
+    return screen.pixelColor(middle);
+}
+
+bool TinctorDriver::waitForCaptureSwatch(const QColor& colour, int timeoutMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (captureSwatch() == colour)
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+} // namespace tinctor::e2e

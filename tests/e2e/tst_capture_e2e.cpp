@@ -1,0 +1,115 @@
+#include "tinctordriver.h"
+#include "xsession.h"
+
+#include <QTemporaryFile>
+#include <QTest>
+
+using namespace tinctor::e2e;
+
+namespace {
+
+constexpr QSize Screen{1280, 1024};
+
+// A root window of one-pixel columns, red on even x and blue on odd x: only the exact physical
+// pixel under the pointer gives the right colour.
+bool paintColumns(const XSession& session)
+{
+    QTemporaryFile bitmap;
+    if (!bitmap.open())
+        return false;
+    // The X bitmap reader wants the array's opening brace and its bytes apart.
+    bitmap.write("#define c_width 2\n#define c_height 1\nstatic char c_bits[] = {\n   0x01 };\n");
+    bitmap.close();
+    return session
+        .run(QStringLiteral("xsetroot"),
+             {QStringLiteral("-bitmap"), bitmap.fileName(), QStringLiteral("-fg"),
+              QStringLiteral("#ff0000"), QStringLiteral("-bg"), QStringLiteral("#0000ff")})
+        .ok();
+}
+
+} // namespace
+
+// Live capture in the real program on a real X server: the swatch and the readouts follow the
+// exact pixel under the pointer, at the toolkit's scale 1 and 2.
+class TestCaptureE2E final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void followsThePixelUnderThePointer_data();
+    void followsThePixelUnderThePointer();
+    void solidColourReadouts();
+};
+
+void TestCaptureE2E::followsThePixelUnderThePointer_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::newRow("scale 1") << "1";
+    QTest::newRow("scale 2") << "2";
+}
+
+void TestCaptureE2E::followsThePixelUnderThePointer()
+{
+    QFETCH(QString, scale);
+    XSession session({Screen, true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QVERIFY(paintColumns(session));
+    ClientOptions options;
+    options.environment = {QStringLiteral("QT_SCALE_FACTOR=") + scale};
+    TinctorDriver tinctor(session, options);
+    QVERIFY2(tinctor.isReady(), qPrintable(tinctor.errorString()));
+    QVERIFY(tinctor.startCapture());
+
+    // Corners away from the window, on even and odd columns, twice over.
+    const struct {
+        QPoint place;
+        QColor colour;
+        QByteArray html;
+    } places[] = {
+        {{100, 100}, Qt::red, "FF0000"},
+        {{101, 100}, Qt::blue, "0000FF"},
+        {{1201, 900}, Qt::blue, "0000FF"},
+        {{1200, 901}, Qt::red, "FF0000"},
+    };
+    for (const auto& [place, colour, html] : places) {
+        QVERIFY(session.movePointer(place));
+        QVERIFY2(tinctor.waitForCaptureSwatch(colour),
+                 qPrintable(QStringLiteral("swatch at %1,%2 shows %3")
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(tinctor.captureSwatch().name())));
+        // Capture off, so that the menu over the pointer is not sampled, then copy the code.
+        QVERIFY(tinctor.keys(QStringLiteral("alt+d")));
+        QCOMPARE(tinctor.copy(TinctorDriver::Copy::Html), std::optional<QByteArray>(html));
+        QVERIFY(tinctor.keys(QStringLiteral("alt+a")));
+    }
+    QCOMPARE(tinctor.process().state(), QProcess::Running);
+}
+
+void TestCaptureE2E::solidColourReadouts()
+{
+    XSession session({Screen, true});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QVERIFY(session.paintRoot(QStringLiteral("#12abf0")));
+    TinctorDriver tinctor(session);
+    QVERIFY2(tinctor.isReady(), qPrintable(tinctor.errorString()));
+    QVERIFY(tinctor.startCapture());
+    QVERIFY(session.movePointer({20, 20}));
+    QVERIFY(tinctor.waitForCaptureSwatch(QColor(0x12, 0xab, 0xf0)));
+    QVERIFY(tinctor.keys(QStringLiteral("alt+d")));
+
+    using Copy = TinctorDriver::Copy;
+    QCOMPARE(tinctor.copy(Copy::Rgb), std::optional<QByteArray>("18-171-240"));
+    QCOMPARE(tinctor.copy(Copy::Hex), std::optional<QByteArray>("12-AB-F0"));
+    QCOMPARE(tinctor.copy(Copy::Percent), std::optional<QByteArray>("7-67-94"));
+    QCOMPARE(tinctor.copy(Copy::Packed), std::optional<QByteArray>("15772434"));
+    QCOMPARE(tinctor.copy(Copy::Html), std::optional<QByteArray>("12ABF0"));
+
+    // Switched off, the panel keeps the last sample whatever the pointer is over now.
+    QVERIFY(session.paintRoot(QStringLiteral("#000000")));
+    QVERIFY(session.movePointer({30, 30}));
+    QTest::qWait(500);
+    QCOMPARE(tinctor.captureSwatch(), QColor(0x12, 0xab, 0xf0));
+}
+
+QTEST_GUILESS_MAIN(TestCaptureE2E)
+#include "tst_capture_e2e.moc"

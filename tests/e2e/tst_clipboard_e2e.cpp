@@ -1,0 +1,106 @@
+#include "tinctordriver.h"
+#include "xsession.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace tinctor::e2e;
+
+namespace {
+
+// The packed-number readout of the capture panel, in the window's design pixels.
+constexpr QPoint CapturePackedNumber{8 + 1 + 64 + 72, 32 + 1 + 112 + 8};
+
+// Waits until windows titled title are exactly count; false after the timeout.
+bool waitForCount(const XSession& session, const QString& title, int count, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (session.mappedWindows(title).size() == count)
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+} // namespace
+
+// Copies reach the real X clipboard exactly as shown; the information window opens and closes
+// from the keyboard.
+class TestClipboardE2E final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void menuFromCompositionAnswersItsMessage();
+    void clickedReadoutIsCopied();
+    void informationWindowOpensAndCloses();
+
+private:
+    std::unique_ptr<XSession> m_session;
+    std::unique_ptr<TinctorDriver> m_tinctor;
+};
+
+void TestClipboardE2E::init()
+{
+    m_session = std::make_unique<XSession>();
+    QVERIFY2(m_session->isReady(), qPrintable(m_session->errorString()));
+    m_tinctor = std::make_unique<TinctorDriver>(*m_session);
+    QVERIFY2(m_tinctor->isReady(), qPrintable(m_tinctor->errorString()));
+}
+
+void TestClipboardE2E::cleanup()
+{
+    m_tinctor.reset();
+    m_session.reset();
+}
+
+void TestClipboardE2E::menuFromCompositionAnswersItsMessage()
+{
+    // No bar has moved: the readouts still hold their design captions.
+    const auto copied = m_tinctor->copy(TinctorDriver::Copy::Rgb, true);
+    QCOMPARE(copied, std::optional<QByteArray>("00-00-00"));
+    QVERIFY(waitForCount(*m_session, QStringLiteral("Tinctor"), 1)); // the message is gone
+}
+
+void TestClipboardE2E::clickedReadoutIsCopied()
+{
+    QVERIFY(m_session->paintRoot(QStringLiteral("#12abf0")));
+    QVERIFY(m_tinctor->startCapture());
+    QVERIFY(m_session->movePointer({15, 15}));
+    QVERIFY(m_tinctor->waitForCaptureSwatch(QColor(0x12, 0xab, 0xf0)));
+    QVERIFY(m_tinctor->keys(QStringLiteral("alt+d")));
+
+    QVERIFY(m_session->movePointer(m_tinctor->onScreen(CapturePackedNumber)));
+    QVERIFY(
+        m_session->run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")})
+            .ok());
+    // "Codice in Memoria" comes up under the program's title, the copy already made.
+    QVERIFY(waitForCount(*m_session, QStringLiteral("Tinctor"), 2));
+    QCOMPARE(m_session->clipboard(), std::optional<QByteArray>("15772434"));
+    QList<WindowId> windows = m_session->mappedWindows(QStringLiteral("Tinctor"));
+    windows.removeAll(m_tinctor->window());
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(m_session->pressKeys(windows.front(), QStringLiteral("Return")));
+    QVERIFY(waitForCount(*m_session, QStringLiteral("Tinctor"), 1));
+    QCOMPARE(m_session->clipboard(), std::optional<QByteArray>("15772434"));
+}
+
+void TestClipboardE2E::informationWindowOpensAndCloses()
+{
+    QVERIFY(m_tinctor->keys(QStringLiteral("alt+i")));
+    const auto card = m_session->waitForWindow(QStringLiteral("Varnel"));
+    QVERIFY(card);
+    const auto place = m_session->geometry(*card);
+    QVERIFY(place);
+    QCOMPARE(place->client.size(), QSize(321, 193));
+    QVERIFY(m_session->pressKeys(*card, QStringLiteral("Return")));
+    QVERIFY(waitForCount(*m_session, QStringLiteral("Varnel"), 0));
+    QCOMPARE(m_tinctor->process().state(), QProcess::Running);
+}
+
+QTEST_GUILESS_MAIN(TestClipboardE2E)
+#include "tst_clipboard_e2e.moc"
