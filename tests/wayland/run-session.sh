@@ -68,6 +68,19 @@ cat >"$work/bus.conf" <<CONF
 </busconfig>
 CONF
 
+# A sanitized build keeps its options; a suppressions file comes along where nobody can read it.
+sanitizer_options=""
+for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    value=$(printenv "$name" || true)
+    [ -n "$value" ] || continue
+    suppressions=$(printf '%s\n' "$value" | tr ':' '\n' | sed -n 's/^suppressions=//p')
+    if [ -n "$suppressions" ] && [ -f "$suppressions" ]; then
+        cp "$suppressions" "$work/$name.supp"
+        value=$(printf '%s\n' "$value" | sed "s#suppressions=[^:]*#suppressions=$work/$name.supp#")
+    fi
+    sanitizer_options="$sanitizer_options $name=$value"
+done
+
 as_user=""
 if [ "$(id -u)" -eq 0 ]; then
     chown -R 65534:65534 "$work"
@@ -87,6 +100,7 @@ setsid $as_user env -i \
     WAYLAND_DISPLAY=tinctor-e2e \
     GSETTINGS_BACKEND=memory \
     NO_AT_BRIDGE=1 \
+    $sanitizer_options \
     dbus-run-session --config-file="$work/bus.conf" -- sh "$work/bin/session.sh" &
 session_pid=$!
 wait "$session_pid"

@@ -35,19 +35,24 @@ phase() {
     "$bin/tst_waylandcapture" "$@"
 }
 
+wait_for_socket() {
+    i=0
+    until [ -S "$XDG_RUNTIME_DIR/$1" ]; do
+        i=$((i + 1))
+        [ "$i" -lt 300 ] || { echo "session: no $1 socket" >&2; exit 1; }
+        sleep 0.1
+    done
+}
+
 start pipewire pipewire
+wait_for_socket pipewire-0
 start wireplumber wireplumber
 # Software rendering: no GPU here, nor in CI.
 start mutter env LIBGL_ALWAYS_SOFTWARE=1 mutter --headless --wayland --no-x11 \
     --virtual-monitor 640x480 --wayland-display="$WAYLAND_DISPLAY"
 wait_for_name org.gnome.Mutter.ScreenCast
 wait_for_name org.gnome.Mutter.RemoteDesktop
-i=0
-until [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]; do
-    i=$((i + 1))
-    [ "$i" -lt 100 ] || { echo "session: no PipeWire or Wayland socket" >&2; exit 1; }
-    sleep 0.1
-done
+wait_for_socket "$WAYLAND_DISPLAY"
 
 export QT_QPA_PLATFORM=wayland
 start colourboard "$bin/tinctor_colourboard"

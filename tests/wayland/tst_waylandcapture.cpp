@@ -20,8 +20,10 @@
 #include "scripteddialogs.h"
 
 #include <QApplication>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -42,18 +44,41 @@ const QString StreamLostText =
 const QString NoPortalText = QStringLiteral(
     "Cattura non disponibile: il servizio di condivisione dello schermo (portale) non risponde.");
 
-// The stand-in portal back end's own controls.
-QDBusInterface portalDouble()
+// One call on the session bus, answered before it returns. Plain messages rather than
+// QDBusInterface, whose introspection cache lives as long as the connection.
+QDBusMessage busCall(const QString& service, const QString& path, const QString& interface,
+                     const QString& method, const QVariantList& arguments = {})
 {
-    return QDBusInterface(QStringLiteral("org.freedesktop.impl.portal.desktop.tinctortest"),
-                          QStringLiteral("/org/freedesktop/portal/desktop"),
-                          QStringLiteral("org.tinctor.test.PortalDouble"));
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
+    call.setArguments(arguments);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        qWarning() << interface << method << reply.errorMessage();
+    return reply;
+}
+
+bool succeeded(const QDBusMessage& reply)
+{
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+// The stand-in portal back end's own controls.
+QDBusMessage portalDouble(const QString& method, const QVariantList& arguments = {})
+{
+    return busCall(QStringLiteral("org.freedesktop.impl.portal.desktop.tinctortest"),
+                   QStringLiteral("/org/freedesktop/portal/desktop"),
+                   QStringLiteral("org.tinctor.test.PortalDouble"), method, arguments);
 }
 
 uint dialogsShown()
 {
-    QDBusReply<uint> reply = portalDouble().call(QStringLiteral("DialogsShown"));
-    return reply.isValid() ? reply.value() : 0xFFFFFFFFu;
+    const QDBusMessage reply = portalDouble(QStringLiteral("DialogsShown"));
+    return succeeded(reply) ? reply.arguments().value(0).toUInt() : 0xFFFFFFFFu;
+}
+
+QString objectPathIn(const QDBusMessage& reply)
+{
+    return reply.arguments().value(0).value<QDBusObjectPath>().path();
 }
 
 // Moves mutter's pointer through a remote-desktop session of its own.
@@ -61,52 +86,52 @@ class RemotePointer final {
 public:
     bool start()
     {
-        const QString service = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
-        QDBusInterface desktop(service, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), service);
-        const QDBusReply<QDBusObjectPath> session = desktop.call(QStringLiteral("CreateSession"));
-        if (!session.isValid())
+        const QDBusMessage session =
+            busCall(Desktop, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), Desktop,
+                    QStringLiteral("CreateSession"));
+        if (!succeeded(session))
             return false;
-        m_session = std::make_unique<QDBusInterface>(service, session.value().path(),
-                                                     service + QStringLiteral(".Session"));
-        const QString id = m_session->property("SessionId").toString();
-
-        const QString cast = QStringLiteral("org.gnome.Mutter.ScreenCast");
-        QDBusInterface screenCast(cast, QStringLiteral("/org/gnome/Mutter/ScreenCast"), cast);
-        const QDBusReply<QDBusObjectPath> castSession =
-            screenCast.call(QStringLiteral("CreateSession"),
-                            QVariantMap{{QStringLiteral("remote-desktop-session-id"), id}});
-        if (!castSession.isValid())
+        m_session = objectPathIn(session);
+        const QDBusMessage id =
+            busCall(Desktop, m_session, QStringLiteral("org.freedesktop.DBus.Properties"),
+                    QStringLiteral("Get"), {DesktopSession, QStringLiteral("SessionId")});
+        const QVariantMap properties{{QStringLiteral("remote-desktop-session-id"),
+                                      id.arguments().value(0).value<QDBusVariant>().variant()}};
+        const QDBusMessage castSession =
+            busCall(Cast, QStringLiteral("/org/gnome/Mutter/ScreenCast"), Cast,
+                    QStringLiteral("CreateSession"), {properties});
+        if (!succeeded(castSession))
             return false;
-        QDBusInterface castCalls(cast, castSession.value().path(),
-                                 cast + QStringLiteral(".Session"));
-        const QDBusReply<QDBusObjectPath> stream =
-            castCalls.call(QStringLiteral("RecordMonitor"), QString(), QVariantMap());
-        if (!stream.isValid())
+        const QDBusMessage stream =
+            busCall(Cast, objectPathIn(castSession), Cast + QStringLiteral(".Session"),
+                    QStringLiteral("RecordMonitor"), {QString(), QVariantMap()});
+        if (!succeeded(stream))
             return false;
-        m_stream = stream.value();
-        return m_session->call(QStringLiteral("Start")).type() != QDBusMessage::ErrorMessage;
+        m_stream = objectPathIn(stream);
+        return succeeded(busCall(Desktop, m_session, DesktopSession, QStringLiteral("Start")));
     }
 
     ~RemotePointer()
     {
-        if (m_session)
-            m_session->call(QStringLiteral("Stop"));
+        if (!m_session.isEmpty())
+            busCall(Desktop, m_session, DesktopSession, QStringLiteral("Stop"));
     }
 
     // mutter rounds the pointer position it reports to the nearest whole pixel: a pointer
     // placed on the pixel's top-left corner is reported on that pixel.
     bool moveTo(int x, int y)
     {
-        const QDBusMessage reply = m_session->call(QStringLiteral("NotifyPointerMotionAbsolute"),
-                                                   m_stream.path(), double(x), double(y));
-        if (reply.type() == QDBusMessage::ErrorMessage)
-            qWarning() << "moving the pointer:" << reply.errorMessage();
-        return reply.type() != QDBusMessage::ErrorMessage;
+        return succeeded(busCall(Desktop, m_session, DesktopSession,
+                                 QStringLiteral("NotifyPointerMotionAbsolute"),
+                                 {m_stream, double(x), double(y)}));
     }
 
 private:
-    std::unique_ptr<QDBusInterface> m_session;
-    QDBusObjectPath m_stream;
+    const QString Desktop = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+    const QString DesktopSession = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
+    const QString Cast = QStringLiteral("org.gnome.Mutter.ScreenCast");
+    QString m_session;
+    QString m_stream;
 };
 
 // The main window as the program builds it, with the back end the factory picks here.
@@ -257,8 +282,7 @@ private slots:
     void failedReadsAndOneMessage()
     {
         if (m_refuse)
-            QVERIFY(portalDouble().call(QStringLiteral("SetRefuse"), true).type() !=
-                    QDBusMessage::ErrorMessage);
+            QVERIFY(succeeded(portalDouble(QStringLiteral("SetRefuse"), {true})));
         Tinctor tinctor;
         tinctor.switchCapture();
         QTRY_COMPARE_WITH_TIMEOUT(tinctor.dialogs().messages().size(), std::size_t{1},
@@ -271,7 +295,7 @@ private slots:
         QCOMPARE(tinctor.dialogs().messages().size(), std::size_t{1});
         if (m_refuse) {
             QVERIFY(PortalTokenStore(PortalTokenStore::defaultDirectory()).load().isEmpty());
-            portalDouble().call(QStringLiteral("SetRefuse"), false);
+            portalDouble(QStringLiteral("SetRefuse"), {false});
         }
     }
 
@@ -323,8 +347,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(tinctor.packed(), packedText(test::boardColourAt(21, 21)),
                                   AnswerWaitMs);
 
-        const QDBusReply<uint> stopped = portalDouble().call(QStringLiteral("StopSharing"));
-        QCOMPARE(stopped.value(), 1u);
+        const QDBusMessage stopped = portalDouble(QStringLiteral("StopSharing"));
+        QCOMPARE(stopped.arguments().value(0).toUInt(), 1u);
         QTRY_COMPARE_WITH_TIMEOUT(tinctor.dialogs().messages().size(), std::size_t{1},
                                   AnswerWaitMs);
         QCOMPARE(tinctor.dialogs().messages().front().prompt, StreamLostText);
