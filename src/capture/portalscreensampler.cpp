@@ -7,7 +7,6 @@
 #include "portalscreencast.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 
 #include <array>
 #include <atomic>
