@@ -24,6 +24,12 @@ run: build
 test: build
 	ctest --preset $(PRESET)
 
+# Benchmarks and the start-up measurement, on an optimised build.
+bench: deps
+	@test -f build/release/build.ninja || cmake --preset release
+	cmake --build --preset release
+	bench/run build/release
+
 clean:
 	rm -rf build
 
