@@ -3,9 +3,10 @@
 # phases in it. Run by CTest as: run-session.sh TEST_BINARY BOARD_BINARY SOURCE_DIR
 #
 # The session: a private D-Bus session bus that activates nothing, PipeWire and WirePlumber,
-# mutter headless on a 640 x 480 virtual monitor, the real xdg-desktop-portal front end pointed at
-# testportal.py, and the colour board painted over the screen. mutter and PipeWire refuse to run
-# as root, so as root everything runs as nobody, from copies in a private directory.
+# mutter headless on two virtual monitors (640 x 480 and 320 x 240), the real xdg-desktop-portal
+# front end pointed at testportal.py, and the colour board painted over both monitors. A
+# desktop session is a user's, never root's: run as root (as CI is), everything runs as nobody,
+# from copies in a directory of its own, since nobody may not be able to read the build tree.
 set -eu
 
 test_binary=$1

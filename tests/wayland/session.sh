@@ -49,7 +49,7 @@ wait_for_socket pipewire-0
 start wireplumber wireplumber
 # Software rendering: no GPU here, nor in CI.
 start mutter env LIBGL_ALWAYS_SOFTWARE=1 mutter --headless --wayland --no-x11 \
-    --virtual-monitor 640x480 --wayland-display="$WAYLAND_DISPLAY"
+    --virtual-monitor 640x480 --virtual-monitor 320x240 --wayland-display="$WAYLAND_DISPLAY"
 wait_for_name org.gnome.Mutter.ScreenCast
 wait_for_name org.gnome.Mutter.RemoteDesktop
 wait_for_socket "$WAYLAND_DISPLAY"

@@ -32,6 +32,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace tinctor;
 
@@ -81,7 +82,8 @@ QString objectPathIn(const QDBusMessage& reply)
     return reply.arguments().value(0).value<QDBusObjectPath>().path();
 }
 
-// Moves mutter's pointer through a remote-desktop session of its own.
+// Moves mutter's pointer through a remote-desktop session of its own, which records every
+// monitor: a position is given to mutter on the stream of the monitor it lies on.
 class RemotePointer final {
 public:
     bool start()
@@ -102,12 +104,15 @@ public:
                     QStringLiteral("CreateSession"), {properties});
         if (!succeeded(castSession))
             return false;
-        const QDBusMessage stream =
-            busCall(Cast, objectPathIn(castSession), Cast + QStringLiteral(".Session"),
-                    QStringLiteral("RecordMonitor"), {QString(), QVariantMap()});
-        if (!succeeded(stream))
-            return false;
-        m_stream = objectPathIn(stream);
+        for (const test::BoardMonitor& monitor : test::BoardMonitors) {
+            const QDBusMessage stream =
+                busCall(Cast, objectPathIn(castSession), Cast + QStringLiteral(".Session"),
+                        QStringLiteral("RecordMonitor"),
+                        {QString::fromLatin1(monitor.connector), QVariantMap()});
+            if (!succeeded(stream))
+                return false;
+            m_streams.push_back(objectPathIn(stream));
+        }
         return succeeded(busCall(Desktop, m_session, DesktopSession, QStringLiteral("Start")));
     }
 
@@ -121,9 +126,17 @@ public:
     // placed on the pixel's top-left corner is reported on that pixel.
     bool moveTo(int x, int y)
     {
-        return succeeded(busCall(Desktop, m_session, DesktopSession,
-                                 QStringLiteral("NotifyPointerMotionAbsolute"),
-                                 {m_stream, double(x), double(y)}));
+        for (std::size_t i = 0; i < m_streams.size(); ++i) {
+            const test::BoardMonitor& monitor = test::BoardMonitors[i];
+            if (x < monitor.x || y < monitor.y || x >= monitor.x + monitor.width ||
+                y >= monitor.y + monitor.height)
+                continue;
+            return succeeded(busCall(Desktop, m_session, DesktopSession,
+                                     QStringLiteral("NotifyPointerMotionAbsolute"),
+                                     {m_streams[i], double(x - monitor.x), double(y - monitor.y)}));
+        }
+        qWarning() << "no monitor at" << x << y;
+        return false;
     }
 
 private:
@@ -131,7 +144,7 @@ private:
     const QString DesktopSession = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
     const QString Cast = QStringLiteral("org.gnome.Mutter.ScreenCast");
     QString m_session;
-    QString m_stream;
+    std::vector<QString> m_streams;
 };
 
 // The main window as the program builds it, with the back end the factory picks here.
@@ -175,7 +188,8 @@ constexpr int AnswerWaitMs = 15000;
 
 } // namespace
 
-// The board's places the pointer visits: cells at the corners, the edges and the middle.
+// The board's places the pointer visits: cells at the corners, the edges and the middle of both
+// monitors, and back.
 void addBoardPlaces()
 {
     QTest::addColumn<int>("x");
@@ -188,6 +202,11 @@ void addBoardPlaces()
     QTest::newRow("bottom-left cell") << 15 << 470;
     QTest::newRow("bottom-right pixel") << 639 << 479;
     QTest::newRow("middle") << 330 << 250;
+    // The second monitor has a stream of its own, placed right of the first.
+    QTest::newRow("second monitor's first pixel") << 640 << 0;
+    QTest::newRow("second monitor, second column") << 725 << 100;
+    QTest::newRow("second monitor's last pixel") << 959 << 239;
+    QTest::newRow("back on the first monitor") << 600 << 470;
 }
 
 // Live readouts: the phases where the screen cast runs.
