@@ -3,8 +3,7 @@
 
 #include "capture/captureloop.h"
 
-#include "fakescreensampler.h"
-#include "scripteddialogs.h"
+#include "windowtestcase.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,12 +13,11 @@
 using namespace tinctor;
 
 // The capture panel driven by a scripted screen: the toggle, the timer and every readout.
-class TestCapturePanel final : public QObject {
+class TestCapturePanel final : public test::WindowTestCase {
     Q_OBJECT
 
 private slots:
     void init();
-    void cleanup();
 
     void readouts_data();
     void readouts();
@@ -33,36 +31,13 @@ private slots:
     void screenNoticeShowsOnceAfterTheToggle();
 
 private:
-    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<ui::MainWindow> m_window;
-    test::FakeScreenSampler* m_screen = nullptr;
-
-    QString text(const QString& name) const { return m_window->findChild<QLabel*>(name)->text(); }
-    QStringList texts(const QString& array) const
-    {
-        return {text(array + "(0)"), text(array + "(1)"), text(array + "(2)")};
-    }
-    QPushButton* button(const char* name) const
-    {
-        return m_window->findChild<QPushButton*>(QString::fromLatin1(name));
-    }
     QStringList designTexts() const { return {"0", "0", "0"}; }
 };
 
 void TestCapturePanel::init()
 {
-    m_dialogs = std::make_unique<test::ScriptedDialogs>();
-    m_window = std::make_unique<ui::MainWindow>(*m_dialogs);
-    auto screen = std::make_unique<test::FakeScreenSampler>();
-    m_screen = screen.get();
-    m_window->captureLoop().setSampler(std::move(screen));
+    makeWindow();
     button("Command3")->click(); // capture mode, where the capture button is
-}
-
-void TestCapturePanel::cleanup()
-{
-    m_window.reset();
-    m_dialogs.reset();
 }
 
 void TestCapturePanel::readouts_data()

@@ -2,8 +2,7 @@
 
 #include "capture/captureloop.h"
 
-#include "fakescreensampler.h"
-#include "scripteddialogs.h"
+#include "windowtestcase.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -17,12 +16,11 @@
 using namespace tinctor;
 
 // Copies to the clipboard: the copy menu from either panel, and a click on a single readout.
-class TestClipboard final : public QObject {
+class TestClipboard final : public test::WindowTestCase {
     Q_OBJECT
 
 private slots:
     void init();
-    void cleanup();
 
     void menuFromCapturePanel_data();
     void menuFromCapturePanel();
@@ -39,44 +37,14 @@ private slots:
     void copyIsOnClipboardWhileMessageShows();
 
 private:
-    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<ui::MainWindow> m_window;
-    test::FakeScreenSampler* m_screen = nullptr;
-
-    template <typename T = QWidget>
-    T* find(const QString& name) const
-    {
-        return m_window->findChild<T*>(name);
-    }
     void chooseItem(int index) { find<QAction>(QStringLiteral("col(%1)").arg(index))->trigger(); }
-    void sample(SampledColour colour)
-    {
-        m_screen->setColour(colour);
-        m_window->captureLoop().tick();
-    }
-    void compose(int red, int green, int blue)
-    {
-        find<QScrollBar>("Scrol(0)")->setValue(red);
-        find<QScrollBar>("Scrol(1)")->setValue(green);
-        find<QScrollBar>("Scrol(2)")->setValue(blue);
-    }
     static QString clipboard() { return QGuiApplication::clipboard()->text(); }
 };
 
 void TestClipboard::init()
 {
-    m_dialogs = std::make_unique<test::ScriptedDialogs>();
-    m_window = std::make_unique<ui::MainWindow>(*m_dialogs);
-    auto screen = std::make_unique<test::FakeScreenSampler>();
-    m_screen = screen.get();
-    m_window->captureLoop().setSampler(std::move(screen));
+    makeWindow();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-}
-
-void TestClipboard::cleanup()
-{
-    m_window.reset();
-    m_dialogs.reset();
 }
 
 void TestClipboard::menuFromCapturePanel_data()

@@ -1,7 +1,7 @@
 #include "ui/mainwindow.h"
 #include "ui/swatch.h"
 
-#include "scripteddialogs.h"
+#include "windowtestcase.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,13 +15,10 @@ using namespace tinctor;
 using Moves = QList<QPair<int, int>>; // bar, value; in the order the bars are set
 
 // The composition panel's bars and readouts, and the mode button that swaps the two panels.
-class TestComposition final : public QObject {
+class TestComposition final : public test::WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void readouts_data();
     void readouts();
     void keysAndArrowsUpdateAtOnce();
@@ -31,35 +28,11 @@ private slots:
     void composedColourSurvivesCaptureMode();
 
 private:
-    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<ui::MainWindow> m_window;
-
-    QString text(const QString& name) const { return m_window->findChild<QLabel*>(name)->text(); }
-    QStringList texts(const QString& array) const
-    {
-        return {text(array + "(0)"), text(array + "(1)"), text(array + "(2)")};
-    }
-    QScrollBar* bar(int i) const
-    {
-        return m_window->findChild<QScrollBar*>(QStringLiteral("Scrol(%1)").arg(i));
-    }
     QStringList allReadouts() const
     {
         return texts("DEC") + texts("ESA") + texts("per") + QStringList{text("INTE"), text("HTM")};
     }
 };
-
-void TestComposition::init()
-{
-    m_dialogs = std::make_unique<test::ScriptedDialogs>();
-    m_window = std::make_unique<ui::MainWindow>(*m_dialogs);
-}
-
-void TestComposition::cleanup()
-{
-    m_window.reset();
-    m_dialogs.reset();
-}
 
 void TestComposition::readouts_data()
 {

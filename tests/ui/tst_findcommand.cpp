@@ -1,7 +1,7 @@
 #include "ui/mainwindow.h"
 #include "ui/qtdialogs.h"
 
-#include "scripteddialogs.h"
+#include "windowtestcase.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -14,11 +14,10 @@
 using namespace tinctor;
 
 // The find command: prompts, the search with its beeps, the busy pointer, and the mode guard.
-class TestFindCommand final : public QObject {
+class TestFindCommand final : public test::WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
     void cleanup();
 
     void answers_data();
@@ -31,34 +30,14 @@ private slots:
     void busyPointerDoesNotStack();
 
 private:
-    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<ui::MainWindow> m_window;
-
-    QScrollBar* bar(int i) const
-    {
-        return m_window->findChild<QScrollBar*>(QStringLiteral("Scrol(%1)").arg(i));
-    }
     QList<int> bars() const { return {bar(0)->value(), bar(1)->value(), bar(2)->value()}; }
-    QString text(const char* name) const
-    {
-        return m_window->findChild<QLabel*>(QString::fromLatin1(name))->text();
-    }
-    QPushButton* button(const char* name) const
-    {
-        return m_window->findChild<QPushButton*>(QString::fromLatin1(name));
-    }
 };
-
-void TestFindCommand::init()
-{
-    m_dialogs = std::make_unique<test::ScriptedDialogs>();
-    m_window = std::make_unique<ui::MainWindow>(*m_dialogs);
-}
 
 void TestFindCommand::cleanup()
 {
     m_window.reset();
     m_dialogs.reset();
+    // Whatever way the command ended, the pointer is the normal one again.
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 

@@ -4,7 +4,7 @@
 
 #include "capture/captureloop.h"
 
-#include "scripteddialogs.h"
+#include "windowtestcase.h"
 
 #include <QAction>
 #include <QMenu>
@@ -44,13 +44,10 @@ const char* kindOf(const QWidget& widget)
 
 } // namespace
 
-class TestMainWindow final : public QObject {
+class TestMainWindow final : public test::WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void controls_data();
     void controls();
     void window();
@@ -62,28 +59,8 @@ private slots:
     void accessKeys();
 
 private:
-    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<ui::MainWindow> m_window;
-
-    template <typename T = QWidget>
-    T* find(const QString& name) const
-    {
-        return m_window->findChild<T*>(name);
-    }
     QStringList focusWalk(int steps);
 };
-
-void TestMainWindow::init()
-{
-    m_dialogs = std::make_unique<test::ScriptedDialogs>();
-    m_window = std::make_unique<ui::MainWindow>(*m_dialogs);
-}
-
-void TestMainWindow::cleanup()
-{
-    m_window.reset();
-    m_dialogs.reset();
-}
 
 void TestMainWindow::controls_data()
 {
