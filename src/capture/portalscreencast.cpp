@@ -105,8 +105,12 @@ void PortalScreenCast::checkCursorModes()
 
 void PortalScreenCast::createSession()
 {
+    // Each session gets a name of its own: the portal may still be closing the last one, under
+    // the same path a reused name would give.
+    static unsigned sessions = 0;
     QVariantMap options;
-    options.insert(QStringLiteral("session_handle_token"), QStringLiteral("tinctor"));
+    options.insert(QStringLiteral("session_handle_token"),
+                   QStringLiteral("tinctor%1").arg(++sessions));
     m_caller.request(
         ScreenCast, QStringLiteral("CreateSession"), {}, options,
         [this](const QVariantMap& results) {

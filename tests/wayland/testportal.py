@@ -70,6 +70,15 @@ class Session(dbus.service.Object):
         self.remove_from_connection()
         self.on_close(self.path)
 
+    @dbus.service.signal(SESSION, signature="")
+    def Closed(self):
+        pass
+
+    def end(self):
+        """The desktop ends the session: the front end hears it closed."""
+        self.stop()
+        self.Closed()
+
     def stop(self):
         if self.mutter_session is not None:
             try:
@@ -121,7 +130,7 @@ class Portal(dbus.service.Object):
         stopped = 0
         for session in self.sessions.values():
             if session.mutter_session is not None:
-                session.stop()
+                session.end()
                 stopped += 1
         return stopped
 

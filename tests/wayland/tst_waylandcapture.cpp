@@ -24,6 +24,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -186,7 +187,23 @@ int modeOf(const QString& path)
 
 constexpr int AnswerWaitMs = 15000;
 
-} // namespace
+// Points at (x, y) right after the stream (re)starts and gives the readout once it shows that
+// pixel's colour, or what it shows after AnswerWaitMs. A stream that has only just started learns
+// where the pointer is from its next motion, so while the readout lags, the pointer steps off
+// and back, as a hand on the mouse does.
+QString readoutAfterStart(RemotePointer& pointer, const Tinctor& tinctor, int x, int y)
+{
+    const QString expected = packedText(test::boardColourAt(x, y));
+    QElapsedTimer waited;
+    waited.start();
+    pointer.moveTo(x, y);
+    while (!QTest::qWaitFor([&] { return tinctor.packed() == expected; }, 1000) &&
+           waited.elapsed() < AnswerWaitMs) {
+        pointer.moveTo(x == 0 ? 1 : x - 1, y);
+        pointer.moveTo(x, y);
+    }
+    return tinctor.packed();
+}
 
 // The board's places the pointer visits: cells at the corners, the edges and the middle of both
 // monitors, and back.
@@ -208,6 +225,8 @@ void addBoardPlaces()
     QTest::newRow("second monitor's last pixel") << 959 << 239;
     QTest::newRow("back on the first monitor") << 600 << 470;
 }
+
+} // namespace
 
 // Live readouts: the phases where the screen cast runs.
 class LiveCapture : public QObject {
@@ -233,9 +252,8 @@ private slots:
         QVERIFY(m_tinctor->capturing());
         m_tinctor->minimise();
         // The stream reports the pointer when it moves.
-        QVERIFY(m_pointer.moveTo(6, 6));
-        QTRY_COMPARE_WITH_TIMEOUT(m_tinctor->packed(), packedText(test::boardColourAt(6, 6)),
-                                  AnswerWaitMs);
+        QCOMPARE(readoutAfterStart(m_pointer, *m_tinctor, 6, 6),
+                 packedText(test::boardColourAt(6, 6)));
     }
 
     void readoutFollowsPointer_data() { addBoardPlaces(); }
@@ -272,9 +290,8 @@ private slots:
         QTest::qWait(2 * CaptureIntervalMs);
         QCOMPARE(m_tinctor->packed(), frozen);
         m_tinctor->switchCapture();
-        QVERIFY(m_pointer.moveTo(510, 110));
-        QTRY_COMPARE_WITH_TIMEOUT(m_tinctor->packed(), packedText(test::boardColourAt(510, 110)),
-                                  AnswerWaitMs);
+        QCOMPARE(readoutAfterStart(m_pointer, *m_tinctor, 510, 110),
+                 packedText(test::boardColourAt(510, 110)));
         QCOMPARE(dialogsShown(), m_dialogsBefore + (m_restored ? 0 : 1));
     }
 
@@ -362,9 +379,8 @@ private slots:
         Tinctor tinctor;
         tinctor.switchCapture();
         tinctor.minimise();
-        QVERIFY(pointer.moveTo(21, 21));
-        QTRY_COMPARE_WITH_TIMEOUT(tinctor.packed(), packedText(test::boardColourAt(21, 21)),
-                                  AnswerWaitMs);
+        QCOMPARE(readoutAfterStart(pointer, tinctor, 21, 21),
+                 packedText(test::boardColourAt(21, 21)));
 
         const QDBusMessage stopped = portalDouble(QStringLiteral("StopSharing"));
         QCOMPARE(stopped.arguments().value(0).toUInt(), 1u);
@@ -375,9 +391,8 @@ private slots:
 
         tinctor.switchCapture();
         tinctor.switchCapture();
-        QVERIFY(pointer.moveTo(300, 30));
-        QTRY_COMPARE_WITH_TIMEOUT(tinctor.packed(), packedText(test::boardColourAt(300, 30)),
-                                  AnswerWaitMs);
+        QCOMPARE(readoutAfterStart(pointer, tinctor, 300, 30),
+                 packedText(test::boardColourAt(300, 30)));
         QCOMPARE(dialogsShown(), before);
         QCOMPARE(tinctor.dialogs().messages().size(), std::size_t{1});
     }
