@@ -15,7 +15,7 @@ std::unique_ptr<ScreenSampler> makeX11Sampler();
 // Windows through GetCursorPos, GetDC and GetPixel.
 std::unique_ptr<ScreenSampler> makeWindowsSampler();
 
-// Wayland through the desktop portal's screen cast and PipeWire; nullptr without a session bus.
+// Wayland through the desktop portal's screen cast and PipeWire.
 std::unique_ptr<ScreenSampler> makePortalSampler();
 
 } // namespace tinctor

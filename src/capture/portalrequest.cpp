@@ -92,6 +92,13 @@ void PortalCaller::request(const QString& interface, const QString& method, QVar
 void PortalCaller::call(const QString& interface, const QString& method,
                         const QVariantList& arguments, Reply reply, Failure failure)
 {
+    // Without a bus no reply would ever come: the failure is told from the event loop, as an
+    // answer would be.
+    if (!m_bus.isConnected()) {
+        QMetaObject::invokeMethod(
+            this, [failure] { failure(PortalFailure::NotAnswering); }, Qt::QueuedConnection);
+        return;
+    }
     QDBusMessage message =
         QDBusMessage::createMethodCall(PortalService, PortalPath, interface, method);
     message.setArguments(arguments);

@@ -184,8 +184,8 @@ void PortalScreenSampler::Session::startPick()
 
 std::unique_ptr<PortalScreenSampler> PortalScreenSampler::create()
 {
-    if (!QDBusConnection::sessionBus().isConnected())
-        return nullptr;
+    // Made even without a session bus: switching capture on then tells the user the portal does
+    // not answer, as it would with no portal on the bus.
     return std::unique_ptr<PortalScreenSampler>(new PortalScreenSampler());
 }
 

@@ -16,7 +16,7 @@ namespace tinctor {
 // colour pick instead: the readouts show the picked pixel's colour until capture is switched off.
 class PortalScreenSampler final : public ScreenSampler {
 public:
-    // The session bus must be there; nullptr when it is not.
+    // Nothing is asked of the portal until capture is switched on.
     static std::unique_ptr<PortalScreenSampler> create();
 
     ~PortalScreenSampler() override;

@@ -57,7 +57,7 @@ std::unique_ptr<ScreenSampler> createScreenSampler(SamplerBackend backend)
     case SamplerBackend::Wayland:
         if (auto sampler = makePortalSampler())
             return sampler;
-        return unavailable("no session bus to reach the screen-cast portal through");
+        return unavailable("this build has no screen-cast portal back end for Wayland");
     case SamplerBackend::Unavailable:
         break;
     }
