@@ -47,8 +47,8 @@ bool takeCursor(const spa_buffer& buffer, FrameStore& store, std::uint64_t stamp
 {
     const auto* cursor = static_cast<const spa_meta_cursor*>(
         spa_buffer_find_meta_data(&buffer, SPA_META_Cursor, sizeof(spa_meta_cursor)));
-    // WORKAROUND: mutter's first buffer has cursor id 0, which means no new cursor data: the
-    // last sighting stands.
+    // WORKAROUND: mutter's first buffer has cursor id 0, which means no new cursor data, and
+    // KWin sends id 0 while the pointer is off the stream's monitor: the last sighting stands.
     if (cursor == nullptr || !spa_meta_cursor_is_valid(cursor))
         return false;
     store.publishCursor({cursor->position.x, cursor->position.y}, stamp);
