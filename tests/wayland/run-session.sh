@@ -31,14 +31,16 @@ work=$(mktemp -d /tmp/tinctor-wayland.XXXXXX)
 session_pid=""
 cleanup() {
     status=$?
+    set +e
     # The whole session runs in a process group of its own: end it all, then its files.
     if [ -n "$session_pid" ]; then
-        kill -TERM -- "-$session_pid" 2>/dev/null || true
+        kill -TERM "-$session_pid" 2>/dev/null || true
         sleep 1
-        kill -KILL -- "-$session_pid" 2>/dev/null || true
+        kill -KILL "-$session_pid" 2>/dev/null || true
     fi
     if [ "$status" -ne 0 ] && [ -d "$work/logs" ]; then
         for log in "$work"/logs/*.log; do
+            [ -f "$log" ] || continue
             echo "==== $(basename "$log")"
             tail -n 40 "$log"
         done

@@ -14,6 +14,12 @@ cleanup() {
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
+
+# Should the test runner kill run-session.sh outright, its cleanup never runs: this ends the
+# whole session (the process group run-session.sh made) on its own, before CTest's timeout.
+(sleep 270 && kill -KILL 0) &
+pids="$! $pids"
 
 start() {
     name=$1
