@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -22,6 +25,20 @@ void dieWithParent(QProcess& process)
 {
     const pid_t parent = getpid();
     process.setChildProcessModifier([parent] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+    });
+}
+
+// The same for a program run as another user. The parent-death signal is cleared when the user
+// changes, so it is asked for only after.
+void dieWithParentAs(QProcess& process, uid_t user, gid_t group)
+{
+    const pid_t parent = getpid();
+    process.setChildProcessModifier([parent, user, group] {
+        if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(user) != 0)
+            _exit(126);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
             _exit(127);
@@ -120,12 +137,14 @@ bool XSession::startServer(const Options& options)
                                .arg(options.screen.width())
                                .arg(options.screen.height())
                                .arg(options.depth);
+    QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                          QStringLiteral("-noreset")};
+    for (int number = 0; number < options.screens; ++number)
+        arguments << QStringLiteral("-screen") << QString::number(number) << screen;
+    arguments << QStringLiteral("-nolisten") << QStringLiteral("tcp");
     m_server.setStandardErrorFile(m_scratch.filePath(QStringLiteral("xvfb.log")));
     dieWithParent(m_server);
-    m_server.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                    QStringLiteral("-screen"), QStringLiteral("0"), screen,
-                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    m_server.start(QStringLiteral("Xvfb"), arguments);
     QByteArray number;
     QElapsedTimer clock;
     clock.start();
@@ -211,8 +230,18 @@ QProcessEnvironment XSession::clientEnvironment(const ClientOptions& options) co
 
 ToolResult XSession::run(const QString& tool, const QStringList& arguments, int timeoutMs) const
 {
+    return run(tool, arguments, {}, timeoutMs);
+}
+
+ToolResult XSession::run(const QString& tool, const QStringList& arguments,
+                         const QStringList& environment, int timeoutMs) const
+{
     QProcess process;
-    process.setProcessEnvironment(toolEnvironment());
+    QProcessEnvironment settings = toolEnvironment();
+    for (const QString& setting : environment)
+        settings.insert(setting.section(QLatin1Char('='), 0, 0),
+                        setting.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(settings);
     dieWithParent(process);
     process.start(tool, arguments);
     ToolResult result;
@@ -235,7 +264,14 @@ QProcess& XSession::startClient(const QString& program, const ClientOptions& opt
 {
     auto& process = *m_clients.emplace_back(std::make_unique<QProcess>());
     process.setProcessEnvironment(clientEnvironment(options));
-    dieWithParent(process);
+    if (options.userId) {
+        // A user with no entry of its own keeps a group of the same number.
+        const passwd* entry = getpwuid(*options.userId);
+        dieWithParentAs(process, *options.userId,
+                        entry != nullptr ? entry->pw_gid : *options.userId);
+    } else {
+        dieWithParent(process);
+    }
     process.start(program, options.arguments);
     return process;
 }
@@ -357,6 +393,14 @@ bool XSession::movePointer(QPoint place) const
         .ok();
 }
 
+bool XSession::movePointer(QPoint place, int screen) const
+{
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QStringLiteral("--screen"), QString::number(screen),
+                QString::number(place.x()), QString::number(place.y())})
+        .ok();
+}
+
 bool XSession::paintRoot(const QString& colour) const
 {
     return run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), colour}).ok();
@@ -364,9 +408,13 @@ bool XSession::paintRoot(const QString& colour) const
 
 std::optional<QByteArray> XSession::clipboard() const
 {
+    QStringList environment;
+    if (!m_clipboardAuthority.isEmpty())
+        environment << QStringLiteral("XAUTHORITY=") + m_clipboardAuthority;
     const ToolResult text =
         run(QStringLiteral("xclip"),
-            {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+            {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
+            environment);
     if (!text.ok())
         return std::nullopt;
     return text.out;
@@ -391,6 +439,29 @@ QImage XSession::screenshot() const
 QImage XSession::screenshot(WindowId window) const
 {
     return picture(idText(window));
+}
+
+bool XSession::killServer()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return false;
+    m_server.kill();
+    return m_server.waitForFinished(10000);
+}
+
+QString XSession::untrustedAuthority() const
+{
+    const QString file = m_scratch.filePath(QStringLiteral("untrusted.xauth"));
+    QFile cookies(file);
+    if (!cookies.open(QIODevice::WriteOnly))
+        return {};
+    cookies.close();
+    // Timeout 0: the cookie stays good however long the test waits between clients.
+    const ToolResult made =
+        run(QStringLiteral("xauth"),
+            {QStringLiteral("-f"), file, QStringLiteral("generate"), m_display, QStringLiteral("."),
+             QStringLiteral("untrusted"), QStringLiteral("timeout"), QStringLiteral("0")});
+    return made.ok() && QFileInfo(file).size() > 0 ? file : QString();
 }
 
 } // namespace tinctor::e2e

@@ -42,6 +42,8 @@ struct ClientOptions {
     QString runtimeDir = {};             // empty: the session's own
     std::optional<QString> display = {}; // unset: the session's display; empty: no DISPLAY
     QStringList environment = {};        // "NAME=value", set after everything else
+    // Runs it as this user, in the user's own group and no other; only a test run as root can.
+    std::optional<uint> userId = {};
 };
 
 // A private X server (Xvfb, on a display number it picks itself) with, optionally, openbox on
@@ -52,7 +54,8 @@ public:
     struct Options {
         QSize screen{1280, 1024};
         bool windowManager = true;
-        int depth = 24; // bits per pixel of the screen
+        int depth = 24;  // bits per pixel of the screen
+        int screens = 1; // X screens alike, :N.0 and on; the programs start on the first
     };
 
     explicit XSession(const Options& options);
@@ -69,6 +72,9 @@ public:
 
     // Runs an X tool on this display and waits for it; one that outlives the timeout is killed.
     ToolResult run(const QString& tool, const QStringList& arguments, int timeoutMs = 10000) const;
+    // The same, with more settings ("NAME=value") in the tool's environment.
+    ToolResult run(const QString& tool, const QStringList& arguments,
+                   const QStringList& environment, int timeoutMs = 10000) const;
 
     // Starts a program under test; the session owns it and kills it if it still runs at the end.
     QProcess& startClient(const QString& program, const ClientOptions& options = {});
@@ -88,6 +94,7 @@ public:
     // as a real keyboard would, once the window has the focus.
     bool pressKeys(WindowId window, const QString& keys) const;
     bool movePointer(QPoint place) const;
+    bool movePointer(QPoint place, int screen) const;
 
     bool paintRoot(const QString& colour) const; // "#rrggbb"
     // What the CLIPBOARD selection holds as text; nullopt when no one owns it.
@@ -95,6 +102,17 @@ public:
     // The whole screen, or a window's own area as it shows on it; a null image on failure.
     QImage screenshot() const;
     QImage screenshot(WindowId window) const;
+
+    // Kills the X server outright, as a crash would, and waits until it is gone.
+    bool killServer();
+
+    // A cookie file through which a program connects as an untrusted client, as `ssh -X` connects
+    // a remote one: the server refuses it other clients' pixels, the root window's among them.
+    // Empty when it cannot be made.
+    QString untrustedAuthority() const;
+    // The clipboard is read through this cookie file from now on (empty: as a trusted client):
+    // an untrusted program hands its selection only to untrusted readers.
+    void setClipboardAuthority(const QString& file) { m_clipboardAuthority = file; }
 
 private:
     bool startServer(const Options& options);
@@ -113,6 +131,7 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_clients;
     QString m_display;
     QString m_error;
+    QString m_clipboardAuthority;
     bool m_ready = false;
 };
 

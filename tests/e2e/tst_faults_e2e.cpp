@@ -1,0 +1,545 @@
+// The real program among faults around it: its X server dying, screen reads the server refuses,
+// runtime directories it must not use, and a crowd of copies started while it runs. Whatever
+// happens, it never ends by a signal.
+
+#include "processusage.h"
+#include "tinctordriver.h"
+#include "xsession.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+using namespace tinctor::e2e;
+
+namespace {
+
+const QString MainTitle = QStringLiteral("Tinctor");
+const QString RefusalTitle = QStringLiteral("Rileva istanza attiva");
+const QString LockName = QStringLiteral("tinctor.lock");
+
+// Generous, for a loaded machine running the tests in parallel.
+constexpr int TimeoutMs = 20000;
+
+const QColor RootColour(0x12, 0xab, 0xf0);
+const QString RootColourName = QStringLiteral("#12abf0");
+// Away from the centred main window, over the root.
+constexpr QPoint OverTheRoot{20, 20};
+
+// The user the program runs as where permissions must hold: a test run as root starts it as
+// nobody, since root may write anywhere.
+constexpr uint Nobody = 65534;
+bool runAsRoot()
+{
+    return geteuid() == 0;
+}
+uint programUser()
+{
+    return runAsRoot() ? Nobody : geteuid();
+}
+
+// Everything the process has written on standard error once line has come, or after the timeout.
+QByteArray errorsUntil(QProcess& process, const QByteArray& line, int timeoutMs = TimeoutMs)
+{
+    QByteArray errors = process.readAllStandardError();
+    QElapsedTimer clock;
+    for (clock.start(); !errors.contains(line) && clock.elapsed() < timeoutMs;) {
+        process.waitForReadyRead(50);
+        errors += process.readAllStandardError();
+    }
+    return errors;
+}
+
+// waitForFinished() alone is false for a process that has ended already.
+bool ended(QProcess& process, int timeoutMs = TimeoutMs)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs);
+}
+
+QByteArray describeEnd(const QProcess& process)
+{
+    return QStringLiteral("%1 %2")
+        .arg(process.exitStatus() == QProcess::CrashExit ? QStringLiteral("killed by signal")
+                                                         : QStringLiteral("exit status"))
+        .arg(process.exitCode())
+        .toLocal8Bit();
+}
+
+// A root of one-pixel columns, red on even x and blue on odd x, on the first screen.
+bool paintColumns(const XSession& session)
+{
+    QTemporaryFile bitmap;
+    if (!bitmap.open())
+        return false;
+    bitmap.write("#define c_width 2\n#define c_height 1\nstatic char c_bits[] = {\n   0x01 };\n");
+    bitmap.close();
+    return session
+        .run(QStringLiteral("xsetroot"),
+             {QStringLiteral("-bitmap"), bitmap.fileName(), QStringLiteral("-fg"),
+              QStringLiteral("#ff0000"), QStringLiteral("-bg"), QStringLiteral("#0000ff")})
+        .ok();
+}
+
+// Where the toolkit may find the program's runtime directory: XDG_RUNTIME_DIR, or else its
+// fallback runtime-<user> in the temporary directory, TMPDIR.
+enum class Runtime {
+    Own,       // 0700, the user's
+    Unset,     // empty, which the toolkit takes for unset
+    ReadOnly,  // 0500, the user's
+    Immutable, // 0700, the user's, but the file system lets no one write in it
+};
+enum class Fallback {
+    Absent,     // the toolkit makes it
+    Own,        // 0700, the user's
+    OpenToAll,  // 0777, the user's
+    OtherUsers, // 0700, another user's
+    Symlink,    // a link to a 0700 directory of the user's
+    File,       // a plain file of the user's in its place
+    Unmakeable, // absent, in a temporary directory the user cannot write
+};
+enum class LockIn { Runtime, Fallback, Nowhere };
+
+// Directories for one start of the program, under a fresh folder: its home, its runtime
+// directory and its temporary directory, set up as a row asks and owned by the user it runs as.
+class RuntimePlaces final {
+public:
+    RuntimePlaces(Runtime runtime, Fallback fallback);
+    ~RuntimePlaces();
+    RuntimePlaces(const RuntimePlaces&) = delete;
+    RuntimePlaces& operator=(const RuntimePlaces&) = delete;
+
+    bool isReady() const { return m_ready; }
+    QString runtimeDir() const { return m_base.filePath(QStringLiteral("run")); }
+    QString fallbackDir() const;
+    ClientOptions clientOptions() const;
+    // Every lock file under the folder.
+    QStringList lockFiles() const;
+
+private:
+    bool makeDirectory(const QString& path, mode_t mode, uint owner) const;
+    bool makeRuntime(Runtime runtime);
+    bool makeFallback(Fallback fallback);
+
+    QTemporaryDir m_base;
+    uid_t m_userId = 0;
+    gid_t m_groupId = 0;
+    QString m_userName;
+    bool m_immutable = false;
+    bool m_unset = false;
+    bool m_ready = false;
+};
+
+RuntimePlaces::RuntimePlaces(Runtime runtime, Fallback fallback)
+{
+    const passwd* user = getpwuid(programUser());
+    if (user == nullptr || !m_base.isValid())
+        return;
+    m_userId = user->pw_uid;
+    m_groupId = user->pw_gid;
+    m_userName = QString::fromLocal8Bit(user->pw_name);
+    // The unprivileged program must reach into the folder.
+    const QByteArray base = QFile::encodeName(m_base.path());
+    m_ready = chmod(base.constData(), 0755) == 0 &&
+              makeDirectory(m_base.filePath(QStringLiteral("home")), 0700, m_userId) &&
+              makeRuntime(runtime) && makeFallback(fallback);
+}
+
+RuntimePlaces::~RuntimePlaces()
+{
+    // Otherwise not even root could remove the folder.
+    if (m_immutable)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), runtimeDir()});
+}
+
+QString RuntimePlaces::fallbackDir() const
+{
+    return m_base.filePath(QStringLiteral("tmp/runtime-") + m_userName);
+}
+
+ClientOptions RuntimePlaces::clientOptions() const
+{
+    ClientOptions options;
+    options.runtimeDir = runtimeDir();
+    options.environment = {QStringLiteral("HOME=") + m_base.filePath(QStringLiteral("home")),
+                           QStringLiteral("TMPDIR=") + m_base.filePath(QStringLiteral("tmp"))};
+    if (m_unset)
+        options.environment << QStringLiteral("XDG_RUNTIME_DIR=");
+    if (runAsRoot())
+        options.userId = Nobody;
+    return options;
+}
+
+QStringList RuntimePlaces::lockFiles() const
+{
+    QStringList found;
+    QDirIterator files(m_base.path(), {LockName}, QDir::AllEntries | QDir::Hidden | QDir::System,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext())
+        found << files.next();
+    return found;
+}
+
+bool RuntimePlaces::makeDirectory(const QString& path, mode_t mode, uint owner) const
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (mkdir(native.constData(), 0700) != 0 || chmod(native.constData(), mode) != 0)
+        return false;
+    const gid_t group = owner == m_userId ? m_groupId : owner;
+    return !runAsRoot() || chown(native.constData(), owner, group) == 0;
+}
+
+bool RuntimePlaces::makeRuntime(Runtime runtime)
+{
+    const uint user = m_userId;
+    switch (runtime) {
+    case Runtime::Own:
+        return makeDirectory(runtimeDir(), 0700, user);
+    case Runtime::Unset:
+        m_unset = true;
+        return true;
+    case Runtime::ReadOnly:
+        return makeDirectory(runtimeDir(), 0500, user);
+    case Runtime::Immutable:
+        m_immutable =
+            makeDirectory(runtimeDir(), 0700, user) &&
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), runtimeDir()}) == 0;
+        return m_immutable;
+    }
+    return false;
+}
+
+bool RuntimePlaces::makeFallback(Fallback fallback)
+{
+    const uint user = m_userId;
+    const QString temporary = m_base.filePath(QStringLiteral("tmp"));
+    if (!makeDirectory(temporary, fallback == Fallback::Unmakeable ? 0555 : 0700, user))
+        return false;
+    switch (fallback) {
+    case Fallback::Absent:
+    case Fallback::Unmakeable:
+        return true;
+    case Fallback::Own:
+        return makeDirectory(fallbackDir(), 0700, user);
+    case Fallback::OpenToAll:
+        return makeDirectory(fallbackDir(), 0777, user);
+    case Fallback::OtherUsers:
+        return makeDirectory(fallbackDir(), 0700, 0);
+    case Fallback::Symlink: {
+        const QString target = m_base.filePath(QStringLiteral("elsewhere"));
+        return makeDirectory(target, 0700, user) && QFile::link(target, fallbackDir()) &&
+               (!runAsRoot() ||
+                lchown(QFile::encodeName(fallbackDir()).constData(), user, m_groupId) == 0);
+    }
+    case Fallback::File: {
+        QFile file(fallbackDir());
+        return file.open(QIODevice::WriteOnly) &&
+               (!runAsRoot() ||
+                chown(QFile::encodeName(fallbackDir()).constData(), user, m_groupId) == 0);
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestFaultsE2E final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void serverDeathEndsTheProgram_data();
+    void serverDeathEndsTheProgram();
+    void refusedReadsForAMinute();
+    void pointerOnAnotherScreenKeepsItsPlace();
+    void unwritableRuntimeDirectory_data();
+    void unwritableRuntimeDirectory();
+    void lockFilePlace_data();
+    void lockFilePlace();
+    void crowdOfCopiesIsRefused();
+
+private:
+    void lockPlaceColumns();
+    void checkLockPlace();
+};
+
+void TestFaultsE2E::serverDeathEndsTheProgram_data()
+{
+    // Keys typed once capture runs, and the window they open.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("capture running") << QString() << QString();
+    QTest::newRow("information window open") << QStringLiteral("alt+i") << QStringLiteral("Varnel");
+    // Back to composition, where capture goes on, for the find command's question.
+    QTest::newRow("find question open")
+        << QStringLiteral("alt+m alt+t") << QStringLiteral("Trova Colore");
+}
+
+void TestFaultsE2E::serverDeathEndsTheProgram()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, opens);
+    XSession x;
+    QVERIFY2(x.isReady(), qPrintable(x.errorString()));
+    QVERIFY(x.paintRoot(RootColourName));
+    QVERIFY(x.movePointer(OverTheRoot));
+    TinctorDriver tinctor(x);
+    QVERIFY2(tinctor.isReady(), qPrintable(tinctor.errorString()));
+    QVERIFY(tinctor.startCapture());
+    QVERIFY2(tinctor.waitForCaptureSwatch(RootColour), "capture does not run");
+    if (!keys.isEmpty()) {
+        QVERIFY(tinctor.keys(keys));
+        QVERIFY2(x.waitForWindow(opens, TimeoutMs), qPrintable(opens + " did not open"));
+    }
+    QProcess& program = tinctor.process();
+    program.readAllStandardError();
+
+    QVERIFY(x.killServer());
+    // It takes some milliseconds; the bound only tells a program that hangs on.
+    QVERIFY2(ended(program, 10000), "the program outlived its X server");
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() != 0,
+             describeEnd(program).constData());
+    // One line, the program's own, that says what went: nothing of a crash or a stack.
+    const QByteArray said = program.readAllStandardError();
+    static const QRegularExpression aboutX(
+        QStringLiteral("\\bX(11)?\\b.*\\b(connection|server)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(said.startsWith("tinctor: ") && said.endsWith('\n') && said.count('\n') == 1 &&
+                 aboutX.match(QString::fromLocal8Bit(said)).hasMatch(),
+             said.constData());
+}
+
+void TestFaultsE2E::refusedReadsForAMinute()
+{
+    // An untrusted client, as a program forwarded by `ssh -X` is, may not read the root window:
+    // every tick's read is refused by a real server, while the window works as ever.
+    constexpr int MinuteMs = 60000;
+    constexpr qint64 GrowthBoundKiB = 1024;
+    XSession x;
+    QVERIFY2(x.isReady(), qPrintable(x.errorString()));
+    QVERIFY(x.paintRoot(RootColourName));
+    QVERIFY(x.movePointer(OverTheRoot));
+    const QString cookie = x.untrustedAuthority();
+    QVERIFY2(!cookie.isEmpty(),
+             "no untrusted cookie: does the server have the SECURITY extension?");
+    x.setClipboardAuthority(cookie);
+    TinctorDriver tinctor(x, {.environment = {QStringLiteral("XAUTHORITY=") + cookie}});
+    QVERIFY2(tinctor.isReady(), qPrintable(tinctor.errorString()));
+    QProcess& program = tinctor.process();
+    QVERIFY(tinctor.startCapture());
+
+    // The panel shows the failed read: every channel full, the packed number -1.
+    using Copy = TinctorDriver::Copy;
+    QCOMPARE(tinctor.copy(Copy::Packed), std::optional<QByteArray>("-1"));
+    QCOMPARE(tinctor.copy(Copy::Html), std::optional<QByteArray>("FFFFFF"));
+    program.readAllStandardError();
+    const auto before = ProcessUsage::of(program.processId());
+    QVERIFY(before);
+
+    QElapsedTimer clock;
+    for (clock.start(); clock.elapsed() < MinuteMs; QTest::qWait(1000))
+        QVERIFY2(program.state() == QProcess::Running, describeEnd(program).constData());
+    const auto after = ProcessUsage::of(program.processId());
+    QVERIFY(after);
+    const qint64 growth = after->residentKiB - before->residentKiB;
+    qInfo("VmRSS %lld KiB before the minute of refused reads, %lld KiB after: %lld KiB more; "
+          "%.2f s of CPU time",
+          before->residentKiB, after->residentKiB, growth, after->cpuSeconds - before->cpuSeconds);
+    QVERIFY2(growth < GrowthBoundKiB || !ResidentGrowthMeasurable,
+             "the program grew while its reads failed");
+    // Quiet about it: three hundred failed reads are no news for standard error.
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+
+    QCOMPARE(tinctor.copy(Copy::Packed), std::optional<QByteArray>("-1"));
+    QVERIFY(tinctor.keys(QStringLiteral("alt+e")));
+    QVERIFY(ended(program));
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+             describeEnd(program).constData());
+}
+
+void TestFaultsE2E::pointerOnAnotherScreenKeepsItsPlace()
+{
+    // The program lives on screen 0. On screen 1 the pointer is at no pixel of its root window:
+    // it goes on reading the pixel where the pointer last was on its own screen.
+    XSession x({.screen = QSize(640, 480), .windowManager = false, .screens = 2});
+    QVERIFY2(x.isReady(), qPrintable(x.errorString()));
+    QVERIFY(paintColumns(x));
+    TinctorDriver tinctor(x);
+    QVERIFY2(tinctor.isReady(), qPrintable(tinctor.errorString()));
+    QVERIFY(tinctor.startCapture());
+    QVERIFY(x.movePointer({100, 100}));
+    QVERIFY(tinctor.waitForCaptureSwatch(Qt::red));
+
+    // An odd column: on screen 0 that place is blue, so taking it for this screen's shows.
+    QVERIFY(x.movePointer({301, 101}, 1));
+    QTest::qWait(1000);
+    QCOMPARE(tinctor.captureSwatch(), QColor(Qt::red));
+    // Not a frozen panel: the last place is read again at every tick.
+    QVERIFY(x.paintRoot(QStringLiteral("#00ff00")));
+    QVERIFY(tinctor.waitForCaptureSwatch(Qt::green));
+
+    QVERIFY(x.paintRoot(RootColourName));
+    QVERIFY(x.movePointer({300, 100}, 0));
+    QVERIFY(tinctor.waitForCaptureSwatch(RootColour));
+    QCOMPARE(tinctor.process().state(), QProcess::Running);
+}
+
+void TestFaultsE2E::lockPlaceColumns()
+{
+    QTest::addColumn<Runtime>("runtime");
+    QTest::addColumn<Fallback>("fallback");
+    QTest::addColumn<LockIn>("lockIn");
+}
+
+void TestFaultsE2E::unwritableRuntimeDirectory_data()
+{
+    lockPlaceColumns();
+    // The toolkit takes only a 0700 runtime directory, and falls back to its own when it can.
+    QTest::newRow("read-only, fallback made")
+        << Runtime::ReadOnly << Fallback::Absent << LockIn::Fallback;
+    QTest::newRow("read-only, temporary directory read-only")
+        << Runtime::ReadOnly << Fallback::Unmakeable << LockIn::Nowhere;
+    QTest::newRow("read-only, a file in the fallback's place")
+        << Runtime::ReadOnly << Fallback::File << LockIn::Nowhere;
+    // Taken, being 0700, but the lock file cannot be made in it.
+    QTest::newRow("immutable") << Runtime::Immutable << Fallback::Absent << LockIn::Nowhere;
+}
+
+void TestFaultsE2E::unwritableRuntimeDirectory()
+{
+    checkLockPlace();
+}
+
+void TestFaultsE2E::lockFilePlace_data()
+{
+    lockPlaceColumns();
+    QTest::newRow("own runtime directory") << Runtime::Own << Fallback::Absent << LockIn::Runtime;
+    QTest::newRow("unset, fallback made") << Runtime::Unset << Fallback::Absent << LockIn::Fallback;
+    QTest::newRow("unset, own fallback") << Runtime::Unset << Fallback::Own << LockIn::Fallback;
+    QTest::newRow("unset, fallback open to all")
+        << Runtime::Unset << Fallback::OpenToAll << LockIn::Nowhere;
+    QTest::newRow("unset, fallback another user's")
+        << Runtime::Unset << Fallback::OtherUsers << LockIn::Nowhere;
+    QTest::newRow("unset, fallback a symbolic link")
+        << Runtime::Unset << Fallback::Symlink << LockIn::Nowhere;
+}
+
+void TestFaultsE2E::lockFilePlace()
+{
+    checkLockPlace();
+}
+
+// Starts the program with the row's directories: where there is a place for it, the lock file
+// is there alone, the program's, readable by no one else; where there is none, the program
+// still starts and says it cannot guard against a second copy.
+void TestFaultsE2E::checkLockPlace()
+{
+    QFETCH(Runtime, runtime);
+    QFETCH(Fallback, fallback);
+    QFETCH(LockIn, lockIn);
+    if (!runAsRoot() && (runtime == Runtime::Immutable || fallback == Fallback::OtherUsers))
+        QSKIP("only root can make this directory");
+    const RuntimePlaces places(runtime, fallback);
+    if (runtime == Runtime::Immutable && !places.isReady())
+        QSKIP("the file system here has no immutable directories");
+    QVERIFY2(places.isReady(), "cannot make the directories");
+    XSession x({.windowManager = false});
+    QVERIFY2(x.isReady(), qPrintable(x.errorString()));
+
+    QProcess& program = x.startTinctor(places.clientOptions());
+    const auto window = x.waitForWindow(MainTitle, TimeoutMs);
+    // Not in QVERIFY2's message, which is made even when the check holds.
+    if (!window)
+        QFAIL(qPrintable(QStringLiteral("no main window; %1, standard error: %2")
+                             .arg(QString::fromLatin1(describeEnd(program)),
+                                  QString::fromLocal8Bit(program.readAllStandardError()))));
+    QCOMPARE(x.windowPid(*window).value_or(-1), program.processId());
+
+    const QByteArray unguarded = "cannot guard against a second copy";
+    if (lockIn == LockIn::Nowhere) {
+        const QByteArray errors = errorsUntil(program, unguarded);
+        QVERIFY2(errors.contains("tinctor: ") && errors.contains(unguarded), errors.constData());
+        QCOMPARE(places.lockFiles(), QStringList());
+        return;
+    }
+    const QString lock = (lockIn == LockIn::Runtime ? places.runtimeDir() : places.fallbackDir()) +
+                         QLatin1Char('/') + LockName;
+    QCOMPARE(places.lockFiles(), QStringList{lock});
+    struct stat info {};
+    QVERIFY(lstat(QFile::encodeName(lock).constData(), &info) == 0);
+    QVERIFY(S_ISREG(info.st_mode));
+    QCOMPARE(uint(info.st_uid), programUser());
+    QVERIFY2((info.st_mode & 0177) == 0,
+             qPrintable(QStringLiteral("mode %1").arg(info.st_mode & 0777, 0, 8)));
+    QFile content(lock);
+    QVERIFY(content.open(QIODevice::ReadOnly));
+    QCOMPARE(content.readLine().trimmed().toLongLong(), program.processId());
+    QTest::qWait(200);
+    QVERIFY(!program.readAllStandardError().contains(unguarded));
+}
+
+void TestFaultsE2E::crowdOfCopiesIsRefused()
+{
+    constexpr int Copies = 50;
+    XSession x;
+    QVERIFY2(x.isReady(), qPrintable(x.errorString()));
+    QVERIFY(x.paintRoot(RootColourName));
+    QVERIFY(x.movePointer(OverTheRoot));
+    TinctorDriver first(x);
+    QVERIFY2(first.isReady(), qPrintable(first.errorString()));
+    const QList<WindowId> onlyTheFirst{first.window()};
+
+    QList<QProcess*> copies;
+    QSet<qint64> pids;
+    for (int i = 0; i < Copies; ++i) {
+        copies << &x.startTinctor();
+        pids << copies.back()->processId();
+    }
+    // Every one shows its refusal and waits for an answer; not one shows a main window.
+    QList<WindowId> boxes;
+    QElapsedTimer clock;
+    for (clock.start(); boxes.size() < Copies; QTest::qWait(20)) {
+        QCOMPARE(x.mappedWindows(MainTitle), onlyTheFirst);
+        for (const QProcess* copy : copies)
+            QVERIFY2(copy->state() != QProcess::NotRunning,
+                     qPrintable(QStringLiteral("copy %1 ended without a refusal: %2")
+                                    .arg(copy->processId())
+                                    .arg(QString::fromLatin1(describeEnd(*copy)))));
+        QVERIFY2(clock.elapsed() < 6 * TimeoutMs,
+                 qPrintable(QStringLiteral("%1 refusals of %2").arg(boxes.size()).arg(Copies)));
+        boxes = x.mappedWindows(RefusalTitle);
+    }
+    QSet<qint64> refused;
+    for (const WindowId box : boxes)
+        refused << x.windowPid(box).value_or(-1);
+    QCOMPARE(refused, pids);
+
+    for (const WindowId box : boxes)
+        QVERIFY(x.pressKeys(box, QStringLiteral("Return")));
+    for (QProcess* copy : copies) {
+        QVERIFY2(ended(*copy), "a refused copy did not end");
+        QVERIFY2(copy->exitStatus() == QProcess::NormalExit && copy->exitCode() == 0,
+                 describeEnd(*copy).constData());
+    }
+
+    // The first copy is as it was: the same window, its lock, and it answers its keys.
+    QCOMPARE(first.process().state(), QProcess::Running);
+    QCOMPARE(x.mappedWindows(MainTitle), onlyTheFirst);
+    QFile lock(x.runtimeDir() + QLatin1Char('/') + LockName);
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QCOMPARE(lock.readLine().trimmed().toLongLong(), first.process().processId());
+    QVERIFY(first.startCapture());
+    QVERIFY2(first.waitForCaptureSwatch(RootColour), "the first copy no longer captures");
+}
+
+QTEST_GUILESS_MAIN(TestFaultsE2E)
+#include "tst_faults_e2e.moc"
