@@ -35,8 +35,11 @@ clean:
 
 # make fuzz  - build the libFuzzer targets with clang (no Qt) and run each for FUZZ_SECONDS
 #              seconds on a working copy of its seed corpus in build/fuzz; crash files land there
-# make soak  - one million capture ticks on the real main window: no stale readout, no growth
+# make soak  - one million capture ticks on the real main window: no stale readout, no growth;
+#              and SOAK_SECONDS of live capture in the real program under Xvfb and openbox:
+#              the swatch follows the screen, no growth, its CPU time reported
 FUZZ_SECONDS ?= 30
+SOAK_SECONDS ?= 600
 FUZZ_TARGETS := fuzz_hexanswer fuzz_readouts
 
 .PHONY: fuzz soak
@@ -53,7 +56,7 @@ fuzz: deps
 	done
 
 soak: build
-	ctest --preset $(PRESET) -C soak -L soak --verbose
+	TINCTOR_SOAK_SECONDS=$(SOAK_SECONDS) ctest --preset $(PRESET) -C soak -L soak --verbose
 
 # make package - optimised build, then the Debian package build/release/tinctor_VERSION_ARCH.deb;
 #                scripts/check-package then proves it installs and starts on a clean Debian 12
