@@ -105,9 +105,15 @@ XcbScreenSampler::~XcbScreenSampler()
 
 bool XcbScreenSampler::readPointer(ScreenPoint& point)
 {
+    const auto pointerCookie = xcb_query_pointer(m_connection, m_root);
+    // While the pointer rests, the pixel wanted next is the one it was over: asking for it now,
+    // in the same round trip, saves the tick a second wait on the server.
+    dropPendingPixel();
+    m_pending = requestPixel(point);
+
     xcb_generic_error_t* error = nullptr;
     XcbPtr<xcb_query_pointer_reply_t> reply(
-        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), &error));
+        xcb_query_pointer_reply(m_connection, pointerCookie, &error));
     XcbPtr<xcb_generic_error_t> errorOwner(error);
     // On another X screen the position is not one of this root window's pixels.
     if (!reply || reply->same_screen == 0)
@@ -118,19 +124,41 @@ bool XcbScreenSampler::readPointer(ScreenPoint& point)
 
 SampledColour XcbScreenSampler::readPixel(ScreenPoint point)
 {
-    if (!fitsProtocol(point.x) || !fitsProtocol(point.y) || !m_format.isSupported())
+    std::optional<PixelRequest> request;
+    if (m_pending && m_pending->place == point)
+        request.swap(m_pending);
+    else
+        request = requestPixel(point);
+    dropPendingPixel();
+    if (!request)
         return FailedRead;
 
-    const auto cookie = xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root,
-                                      static_cast<int16_t>(point.x), static_cast<int16_t>(point.y),
-                                      1, 1, std::numeric_limits<uint32_t>::max());
     xcb_generic_error_t* error = nullptr;
-    XcbPtr<xcb_get_image_reply_t> reply(xcb_get_image_reply(m_connection, cookie, &error));
+    XcbPtr<xcb_get_image_reply_t> reply(
+        xcb_get_image_reply(m_connection, xcb_get_image_cookie_t{request->cookie}, &error));
     XcbPtr<xcb_generic_error_t> errorOwner(error);
     if (!reply)
         return FailedRead;
     return decodePixel(m_format, xcb_get_image_data(reply.get()),
                        static_cast<std::size_t>(xcb_get_image_data_length(reply.get())));
+}
+
+std::optional<XcbScreenSampler::PixelRequest> XcbScreenSampler::requestPixel(ScreenPoint point)
+{
+    if (!fitsProtocol(point.x) || !fitsProtocol(point.y) || !m_format.isSupported())
+        return std::nullopt;
+    const auto cookie = xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root,
+                                      static_cast<int16_t>(point.x), static_cast<int16_t>(point.y),
+                                      1, 1, std::numeric_limits<uint32_t>::max());
+    return PixelRequest{point, cookie.sequence};
+}
+
+void XcbScreenSampler::dropPendingPixel()
+{
+    // An answer nobody waits for is thrown away when it comes, error or image.
+    if (m_pending)
+        xcb_discard_reply(m_connection, m_pending->cookie);
+    m_pending.reset();
 }
 
 std::unique_ptr<ScreenSampler> makeX11Sampler()

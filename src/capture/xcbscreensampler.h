@@ -4,6 +4,7 @@
 #include "screensampler.h"
 
 #include <memory>
+#include <optional>
 
 struct xcb_connection_t;
 
@@ -26,11 +27,20 @@ public:
     const PixelFormat& pixelFormat() const { return m_format; }
 
 private:
+    // A pixel asked of the server whose answer has not been read yet.
+    struct PixelRequest {
+        ScreenPoint place;
+        unsigned int cookie; // the request's sequence number
+    };
+
     XcbScreenSampler(xcb_connection_t* connection, std::uint32_t root, PixelFormat format);
+    std::optional<PixelRequest> requestPixel(ScreenPoint point);
+    void dropPendingPixel();
 
     xcb_connection_t* m_connection;
     std::uint32_t m_root;
     PixelFormat m_format;
+    std::optional<PixelRequest> m_pending;
 };
 
 } // namespace tinctor
