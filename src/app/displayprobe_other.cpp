@@ -2,9 +2,9 @@
 
 namespace tinctor::app {
 
-bool canOpenX11Display()
+DisplayState x11DisplayState()
 {
-    return true;
+    return DisplayState::Usable;
 }
 
 } // namespace tinctor::app

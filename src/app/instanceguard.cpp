@@ -1,11 +1,39 @@
 #include "instanceguard.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace tinctor::app {
 
 namespace {
+
+// A copy writes its lock's contents right after making the file; a lock still unreadable after
+// this long was left half made by a copy that died.
+constexpr qint64 UnreadableLockGraceMs = 5000;
+
+bool take(QLockFile& file, const QString& path)
+{
+    if (!file.tryLock(0))
+        return false;
+    // It says which process holds it: nobody else's business.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+// A lock names the process that holds it; one that names none can never go stale by itself.
+InstanceGuard::State heldByNobodyKnown(QLockFile& file, const QString& path)
+{
+    const QFileInfo found(path);
+    if (!found.isFile() || found.isSymLink())
+        return InstanceGuard::State::Unguarded; // something else stands where the lock goes
+    const qint64 age = found.lastModified().msecsTo(QDateTime::currentDateTime());
+    if (age < UnreadableLockGraceMs)
+        return InstanceGuard::State::AnotherRuns; // a copy making it right now
+    file.removeStaleLockFile();
+    return take(file, path) ? InstanceGuard::State::Sole : InstanceGuard::State::AnotherRuns;
+}
 
 InstanceGuard::State lock(QLockFile& file, const QString& path)
 {
@@ -13,13 +41,16 @@ InstanceGuard::State lock(QLockFile& file, const QString& path)
         return InstanceGuard::State::Unguarded;
     // A lock is stale only when the copy that made it is gone, however long it has been held.
     file.setStaleLockTime(0);
-    if (file.tryLock(0)) {
-        // It says which process holds it: nobody else's business.
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    if (take(file, path))
         return InstanceGuard::State::Sole;
-    }
-    return file.error() == QLockFile::LockFailedError ? InstanceGuard::State::AnotherRuns
-                                                      : InstanceGuard::State::Unguarded;
+    if (file.error() != QLockFile::LockFailedError)
+        return InstanceGuard::State::Unguarded;
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    if (!file.getLockInfo(&pid, &host, &program) || pid <= 0)
+        return heldByNobodyKnown(file, path);
+    return InstanceGuard::State::AnotherRuns;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -18,7 +19,11 @@ int main(int argc, char* argv[])
     app::prepareToolkitEnvironment();
     if (!app::displayReachable())
         return 1;
-    QApplication application(argc, argv);
+    // The program takes no command line: the toolkit sees only the program's name, so that the
+    // display and every setting come from the environment, the same for the toolkit and for
+    // the screen reads.
+    int toolkitArgumentCount = std::min(argc, 1);
+    QApplication application(toolkitArgumentCount, argv);
     QApplication::setApplicationName(QString::fromLatin1(version::ProductName));
     QApplication::setApplicationVersion(QString::fromLatin1(version::Text));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(version::DesktopFileName));
@@ -34,9 +39,9 @@ int main(int argc, char* argv[])
         app::refuseSecondCopy(dialogs);
         return 0;
     case app::InstanceGuard::State::Unguarded:
-        std::fputs("tinctor: no private runtime directory for the lock file: cannot guard against "
-                   "a second copy\n",
-                   stderr);
+        std::fputs(
+            "tinctor: no private lock file can be made: cannot guard against a second copy\n",
+            stderr);
         break;
     case app::InstanceGuard::State::Sole:
         break;

@@ -49,14 +49,19 @@ bool displayReachable()
 {
     if (!toolkitWillUseX11())
         return true;
-    if (canOpenX11Display())
+    const DisplayState state = x11DisplayState();
+    if (state == DisplayState::Usable)
         return true;
     const std::string_view display = environment("DISPLAY");
+    const int length = static_cast<int>(display.size());
     if (display.empty())
         std::fputs("tinctor: cannot open a display: DISPLAY is not set\n", stderr);
+    else if (state == DisplayState::NoTrueColour)
+        std::fprintf(stderr,
+                     "tinctor: display \"%.*s\" has only palette colours: cannot draw there\n",
+                     length, display.data());
     else
-        std::fprintf(stderr, "tinctor: cannot open display \"%.*s\"\n",
-                     static_cast<int>(display.size()), display.data());
+        std::fprintf(stderr, "tinctor: cannot open display \"%.*s\"\n", length, display.data());
     return false;
 }
 

@@ -1,6 +1,8 @@
 #include "app/instanceguard.h"
 #include "ui/windowplacement.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,8 @@ private slots:
     void lockIsFreedWithItsGuard();
     void staleLockIsTakenOver();
     void lockFileIsPrivate();
+    void lockNamingNoProcess_data();
+    void lockNamingNoProcess();
     void noPlaceForTheLock();
 };
 
@@ -90,11 +94,45 @@ void TestStartup::lockFileIsPrivate()
     QCOMPARE(QFile::permissions(path) & others, QFile::Permissions());
 }
 
+void TestStartup::lockNamingNoProcess_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<InstanceGuard::State>("state");
+    // Left half made by a copy that died: taken over, or no copy would ever start again.
+    QTest::newRow("empty, long ago") << QByteArray() << 3600 << InstanceGuard::State::Sole;
+    QTest::newRow("garbage, long ago")
+        << QByteArray("not a pid\n") << 60 << InstanceGuard::State::Sole;
+    // Being made by a copy starting at this very moment: that copy wins.
+    QTest::newRow("empty, just made") << QByteArray() << 0 << InstanceGuard::State::AnotherRuns;
+}
+
+void TestStartup::lockNamingNoProcess()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(int, ageSeconds);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tinctor.lock");
+    QFile left(path);
+    QVERIFY(left.open(QIODevice::WriteOnly));
+    left.write(contents);
+    QVERIFY(left.flush()); // before the time is set, or the write would set it anew
+    QVERIFY(left.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                             QFileDevice::FileModificationTime));
+    left.close();
+    InstanceGuard guard(path);
+    QTEST(guard.state(), "state");
+}
+
 void TestStartup::noPlaceForTheLock()
 {
     QCOMPARE(InstanceGuard(QString()).state(), InstanceGuard::State::Unguarded);
     QCOMPARE(InstanceGuard("/nonexistent-dir/tinctor.lock").state(),
              InstanceGuard::State::Unguarded);
+    // Something that is not a lock file stands where the lock goes: guard nothing, but start.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("tinctor.lock"));
+    QCOMPARE(InstanceGuard(dir.filePath("tinctor.lock")).state(), InstanceGuard::State::Unguarded);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -94,6 +94,8 @@ private slots:
     void lockOfKilledCopyIsRecovered();
     void missingDisplayEndsWithOneLine_data();
     void missingDisplayEndsWithOneLine();
+    void paletteOnlyDisplayEndsWithOneLine();
+    void commandLineIsIgnored();
 
 private:
     bool startSession(const XSession::Options& options = {});
@@ -336,6 +338,31 @@ void TestStartupE2e::missingDisplayEndsWithOneLine()
     QVERIFY(tinctor.exitCode() != 0);
     const QByteArray error = tinctor.readAllStandardError();
     QVERIFY2(error.endsWith('\n') && error.count('\n') == 1 && error.size() > 1, error.constData());
+}
+
+void TestStartupE2e::paletteOnlyDisplayEndsWithOneLine()
+{
+    // Eight bits a pixel: palette visuals only, where the toolkit could draw nothing at all.
+    QVERIFY2(startSession({.windowManager = false, .depth = 8}), sessionError().constData());
+    QProcess& tinctor = m_session->startTinctor();
+    QVERIFY(tinctor.waitForFinished(TimeoutMs));
+    QCOMPARE(tinctor.exitStatus(), QProcess::NormalExit);
+    QVERIFY(tinctor.exitCode() != 0);
+    const QByteArray error = tinctor.readAllStandardError();
+    QVERIFY2(error.endsWith('\n') && error.count('\n') == 1, error.constData());
+    QVERIFY2(error.contains("palette"), error.constData());
+}
+
+void TestStartupE2e::commandLineIsIgnored()
+{
+    // The program takes no command line: the display is $DISPLAY's, for the window and for
+    // the screen reads alike, whatever a -display option says.
+    QVERIFY2(startSession({.windowManager = false}), sessionError().constData());
+    XSession& x = *m_session;
+    QProcess& tinctor =
+        x.startTinctor({.arguments = {QStringLiteral("-display"), unusedDisplay()}});
+    QVERIFY(x.waitForWindow(MainTitle).has_value());
+    QCOMPARE(tinctor.state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(TestStartupE2e)
