@@ -80,39 +80,39 @@ Qt::Alignment alignmentOf(unsigned look)
     return horizontal | Qt::AlignVCenter;
 }
 
-QWidget* makeLabel(const ControlSpec& spec, QWidget* parent)
+QWidget* makeLabel(const ControlDesign& design, QWidget* parent)
 {
     auto* label = new FormLabel(parent);
-    label->setText(QString::fromUtf8(spec.text));
-    label->setAlignment(alignmentOf(spec.look));
-    label->setBorder((spec.look & Border) != 0);
-    if ((spec.look & Transparent) == 0 && spec.back.isSet())
-        setBackground(*label, QPalette::Window, toColour(spec.back));
-    if (spec.fore.isSet())
-        setForeground(*label, QPalette::WindowText, toColour(spec.fore));
+    label->setText(QString::fromUtf8(design.text));
+    label->setAlignment(alignmentOf(design.look));
+    label->setBorder((design.look & Border) != 0);
+    if ((design.look & Transparent) == 0 && design.back.isSet())
+        setBackground(*label, QPalette::Window, toColour(design.back));
+    if (design.fore.isSet())
+        setForeground(*label, QPalette::WindowText, toColour(design.fore));
     return label;
 }
 
-QWidget* makeImage(const ControlSpec& spec, QWidget* parent)
+QWidget* makeImage(const ControlDesign& design, QWidget* parent)
 {
     auto* image = new FormLabel(parent);
-    image->setPixmap(QPixmap(QString::fromUtf8(spec.text)));
+    image->setPixmap(QPixmap(QString::fromUtf8(design.text)));
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image->setScaledContents((spec.look & Stretch) != 0);
-    image->setBorder((spec.look & Border) != 0);
+    image->setScaledContents((design.look & Stretch) != 0);
+    image->setBorder((design.look & Border) != 0);
     return image;
 }
 
-QWidget* makeButton(const ControlSpec& spec, QWidget* parent)
+QWidget* makeButton(const ControlDesign& design, QWidget* parent)
 {
-    auto* button = new QPushButton(QString::fromUtf8(spec.text), parent);
+    auto* button = new QPushButton(QString::fromUtf8(design.text), parent);
     button->setAutoDefault(false);
-    if (spec.back.isSet())
-        setBackground(*button, QPalette::Button, toColour(spec.back));
+    if (design.back.isSet())
+        setBackground(*button, QPalette::Button, toColour(design.back));
     return button;
 }
 
-QWidget* makePanel(const ControlSpec&, QWidget* parent)
+QWidget* makePanel(const ControlDesign&, QWidget* parent)
 {
     auto* panel = new QFrame(parent);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -122,7 +122,7 @@ QWidget* makePanel(const ControlSpec&, QWidget* parent)
     return panel;
 }
 
-QWidget* makeScrollBar(const ControlSpec&, QWidget* parent)
+QWidget* makeScrollBar(const ControlDesign&, QWidget* parent)
 {
     auto* bar = new FormScrollBar(parent);
     bar->setRange(0, ScrollMaximum);
@@ -134,45 +134,45 @@ QWidget* makeScrollBar(const ControlSpec&, QWidget* parent)
     return bar;
 }
 
-QWidget* makeList(const ControlSpec& spec, QWidget* parent)
+QWidget* makeList(const ControlDesign& design, QWidget* parent)
 {
-    QWidget* list = spec.kind == Kind::ListBox ? static_cast<QWidget*>(new QListWidget(parent))
-                                               : new QComboBox(parent);
-    if (spec.back.isSet())
-        setBackground(*list, QPalette::Base, toColour(spec.back));
-    if (spec.fore.isSet())
-        setForeground(*list, QPalette::Text, toColour(spec.fore));
+    QWidget* list = design.kind == Kind::ListBox ? static_cast<QWidget*>(new QListWidget(parent))
+                                                 : new QComboBox(parent);
+    if (design.back.isSet())
+        setBackground(*list, QPalette::Base, toColour(design.back));
+    if (design.fore.isSet())
+        setForeground(*list, QPalette::Text, toColour(design.fore));
     return list;
 }
 
-QWidget* makeControl(const ControlSpec& spec, QWidget* parent)
+QWidget* makeControl(const ControlDesign& design, QWidget* parent)
 {
-    switch (spec.kind) {
+    switch (design.kind) {
     case Kind::Button:
-        return makeButton(spec, parent);
+        return makeButton(design, parent);
     case Kind::Label:
-        return makeLabel(spec, parent);
+        return makeLabel(design, parent);
     case Kind::Panel:
-        return makePanel(spec, parent);
+        return makePanel(design, parent);
     case Kind::Swatch:
         return new Swatch(parent);
     case Kind::ScrollBar:
-        return makeScrollBar(spec, parent);
+        return makeScrollBar(design, parent);
     case Kind::Image:
-        return makeImage(spec, parent);
+        return makeImage(design, parent);
     case Kind::ListBox:
     case Kind::DropDownList:
-        return makeList(spec, parent);
+        return makeList(design, parent);
     }
     return nullptr;
 }
 
 // Places are measured from the container's inner top-left corner, inside its border.
-QRect placeOf(const ControlSpec& spec, const QWidget& container)
+QRect placeOf(const ControlDesign& design, const QWidget& container)
 {
     const QPoint inner = container.contentsRect().topLeft();
-    return {inner.x() + twipsToPixels(spec.left), inner.y() + twipsToPixels(spec.top),
-            twipsToPixels(spec.width), twipsToPixels(spec.height)};
+    return {inner.x() + twipsToPixels(design.left), inner.y() + twipsToPixels(design.top),
+            twipsToPixels(design.width), twipsToPixels(design.height)};
 }
 
 void orderTabs(std::vector<std::pair<int, QWidget*>> stops)
@@ -185,7 +185,7 @@ void orderTabs(std::vector<std::pair<int, QWidget*>> stops)
 
 } // namespace
 
-void buildForm(const FormSpec& form, QWidget& window)
+void buildForm(const FormDesign& form, QWidget& window)
 {
     window.setObjectName(QString::fromLatin1(form.name));
     window.setWindowTitle(QString::fromUtf8(form.caption));
@@ -197,39 +197,40 @@ void buildForm(const FormSpec& form, QWidget& window)
     QHash<QString, QWidget*> containers{{window.objectName(), &window}};
     std::vector<std::pair<int, QWidget*>> tabStops;
 
-    std::vector<const ControlSpec*> order;
-    for (const ControlSpec& spec : form.controls)
-        order.push_back(&spec);
+    std::vector<const ControlDesign*> order;
+    for (const ControlDesign& design : form.controls)
+        order.push_back(&design);
     if (form.order == StackOrder::FrontToBack)
         std::reverse(order.begin(), order.end());
 
-    for (const ControlSpec* spec : order) {
-        QWidget* container = containers.value(QString::fromLatin1(spec->container), &window);
-        QWidget* control = makeControl(*spec, container);
-        const QString name = QString::fromLatin1(spec->name);
+    for (const ControlDesign* design : order) {
+        QWidget* container = containers.value(QString::fromLatin1(design->container), &window);
+        QWidget* control = makeControl(*design, container);
+        const QString name = QString::fromLatin1(design->name);
         control->setObjectName(name);
-        control->setGeometry(placeOf(*spec, *container));
-        control->setFont(fontOf(spec->font, container->font()));
-        if ((spec->look & Disabled) != 0)
+        control->setGeometry(placeOf(*design, *container));
+        control->setFont(fontOf(design->font, container->font()));
+        if ((design->look & Disabled) != 0)
             control->setEnabled(false);
-        if ((spec->look & OffScreen) != 0 || spec->kind == Kind::Panel ||
-            spec->kind == Kind::Swatch)
+        if ((design->look & OffScreen) != 0 || design->kind == Kind::Panel ||
+            design->kind == Kind::Swatch)
             control->setFocusPolicy(Qt::NoFocus);
-        if ((spec->look & SizeToText) != 0)
+        if ((design->look & SizeToText) != 0)
             control->adjustSize();
-        if (spec->kind == Kind::Panel)
+        if (design->kind == Kind::Panel)
             containers.insert(name, control);
-        if (spec->tabIndex >= 0 && control->focusPolicy() != Qt::NoFocus)
-            tabStops.emplace_back(spec->tabIndex, control);
+        if (design->tabIndex >= 0 && control->focusPolicy() != Qt::NoFocus)
+            tabStops.emplace_back(design->tabIndex, control);
     }
 
-    for (const LineSpec& spec : form.lines) {
-        QWidget* container = containers.value(QString::fromLatin1(spec.container), &window);
+    for (const LineDesign& design : form.lines) {
+        QWidget* container = containers.value(QString::fromLatin1(design.container), &window);
         const QPoint inner = container->contentsRect().topLeft();
-        const QLine line(inner.x() + twipsToPixels(spec.x1), inner.y() + twipsToPixels(spec.y1),
-                         inner.x() + twipsToPixels(spec.x2), inner.y() + twipsToPixels(spec.y2));
-        auto* widget = new FormLine(line, toColour(spec.colour), container);
-        widget->setObjectName(QString::fromLatin1(spec.name));
+        const QLine line(inner.x() + twipsToPixels(design.x1), inner.y() + twipsToPixels(design.y1),
+                         inner.x() + twipsToPixels(design.x2),
+                         inner.y() + twipsToPixels(design.y2));
+        auto* widget = new FormLine(line, toColour(design.colour), container);
+        widget->setObjectName(QString::fromLatin1(design.name));
     }
 
     orderTabs(std::move(tabStops));

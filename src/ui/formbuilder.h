@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formspec.h"
+#include "formdesign.h"
 
 class QWidget;
 
@@ -8,6 +8,6 @@ namespace tinctor::ui {
 
 // Makes the controls of a designed form on window, which takes the form's name, caption, client
 // size and background. Controls are found afterwards by their object names.
-void buildForm(const FormSpec& form, QWidget& window);
+void buildForm(const FormDesign& form, QWidget& window);
 
 } // namespace tinctor::ui

@@ -91,7 +91,10 @@ void InfoWindow::run()
     exec();
 }
 
-void InfoWindow::showIcon(const QIcon& icon) { m_icon->setPixmap(icon.pixmap(IconSize, IconSize)); }
+void InfoWindow::showIcon(const QIcon& icon)
+{
+    m_icon->setPixmap(icon.pixmap(IconSize, IconSize));
+}
 
 void InfoWindow::mousePressEvent(QMouseEvent* event)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "formspec.h"
+#include "formdesign.h"
 
 namespace tinctor::ui {
 
 // The information window "Varnel" as it was designed.
-const FormSpec& infoWindowForm();
+const FormDesign& infoWindowForm();
 
 } // namespace tinctor::ui

@@ -105,7 +105,8 @@ void MainWindow::connectCopies()
 {
     for (QAction* item : m_copyMenu->actions()) {
         const auto format = static_cast<CopyFormat>(item->data().toInt());
-        connect(item, &QAction::triggered, this, [this, format] { m_clipboard->copyFormat(format); });
+        connect(item, &QAction::triggered, this,
+                [this, format] { m_clipboard->copyFormat(format); });
     }
     // The readouts that copy themselves on a click; the percentages and the capture panel's
     // HTML code copy only through the menu.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "formspec.h"
+#include "formdesign.h"
 
 namespace tinctor::ui {
 
 // The main window "Form1" as it was designed.
-const FormSpec& mainWindowForm();
+const FormDesign& mainWindowForm();
 
 } // namespace tinctor::ui

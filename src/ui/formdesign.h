@@ -49,7 +49,7 @@ struct Rgb {
 
 inline constexpr Rgb NoColour{};
 
-struct ControlSpec {
+struct ControlDesign {
     const char* name; // the object name; array elements read "RG(0)"
     Kind kind;
     const char* container; // the window's name or a panel's
@@ -65,7 +65,7 @@ struct ControlSpec {
     int tabIndex; // -1: takes no part in the tab order
 };
 
-struct LineSpec {
+struct LineDesign {
     const char* name;
     const char* container;
     int x1;
@@ -80,16 +80,16 @@ enum class StackOrder {
     FrontToBack, // an earlier control lies on top of a later one
 };
 
-struct FormSpec {
+struct FormDesign {
     const char* name;
     const char* caption;
     Rgb back;      // NoColour: the toolkit's window background
     FontKind font; // the font of every control with FontKind::Window
     int clientWidth;
     int clientHeight;
-    std::span<const ControlSpec> controls;
+    std::span<const ControlDesign> controls;
     StackOrder order;
-    std::span<const LineSpec> lines; // drawn over every control they cross
+    std::span<const LineDesign> lines; // drawn over every control they cross
 };
 
 } // namespace tinctor::ui
