@@ -26,7 +26,7 @@ constexpr auto Title = FontKind::TitleSerif;
 // clang-format off
 // From front to back: a control higher in the list lies over one lower down.
 constexpr std::array Controls{
-//  name               kind  left   top  width height text          back   fore       look                               font   tab
+//  name                kind container left   top  width height text         back   fore       look                               font   tab
     ControlDesign{"Command1",  B, "Varnel", 5040,  120, 1215,  495, "Command1",    Peach, None,      OffScreen,                         Win,    5},
     ControlDesign{"List1",  List, "Varnel",  960, 1440, 3495,  480, "",            White, Black,     Disabled,                          Mono,   2},
     ControlDesign{"Combo1", Drop, "Varnel", 1680, 2160, 2775,  330, "",            White, Black,     LeftText,                          Mono,   3},

@@ -32,7 +32,7 @@ constexpr auto Bold = FontKind::SansBold;
 
 // clang-format off
 constexpr std::array Controls{
-//  name           kind container  left   top  width height text               back        fore   look               font  tab
+//  name             kind container  left   top  width height text               back        fore   look               font  tab
     ControlDesign{"Image1",      I, "Form1",  120,   40, 1860,  420, ":/title.png",      None,       None,  Plain,             Dflt, -1},
     ControlDesign{"Command3",    B, "Form1", 4020,   60, 1335,  375, "CA&PTURE",         None,       None,  Plain,             Dflt,  6},
     ControlDesign{"CAPT",        P, "Form1",  120,  480, 5250, 2895, "",                 None,       None,  Plain,             Dflt, 26},
