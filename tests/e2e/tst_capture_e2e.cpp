@@ -1,7 +1,6 @@
 #include "tinctordriver.h"
 #include "xsession.h"
 
-#include <QTemporaryFile>
 #include <QTest>
 
 using namespace tinctor::e2e;
@@ -9,23 +8,6 @@ using namespace tinctor::e2e;
 namespace {
 
 constexpr QSize Screen{1280, 1024};
-
-// A root window of one-pixel columns, red on even x and blue on odd x: only the exact physical
-// pixel under the pointer gives the right colour.
-bool paintColumns(const XSession& session)
-{
-    QTemporaryFile bitmap;
-    if (!bitmap.open())
-        return false;
-    // The X bitmap reader wants the array's opening brace and its bytes apart.
-    bitmap.write("#define c_width 2\n#define c_height 1\nstatic char c_bits[] = {\n   0x01 };\n");
-    bitmap.close();
-    return session
-        .run(QStringLiteral("xsetroot"),
-             {QStringLiteral("-bitmap"), bitmap.fileName(), QStringLiteral("-fg"),
-              QStringLiteral("#ff0000"), QStringLiteral("-bg"), QStringLiteral("#0000ff")})
-        .ok();
-}
 
 } // namespace
 
@@ -52,7 +34,7 @@ void TestCaptureE2E::followsThePixelUnderThePointer()
     QFETCH(QString, scale);
     XSession session({Screen, true});
     QVERIFY2(session.isReady(), qPrintable(session.errorString()));
-    QVERIFY(paintColumns(session));
+    QVERIFY(session.paintRootColumns());
     ClientOptions options;
     options.environment = {QStringLiteral("QT_SCALE_FACTOR=") + scale};
     TinctorDriver tinctor(session, options);

@@ -76,21 +76,6 @@ QByteArray describeEnd(const QProcess& process)
         .toLocal8Bit();
 }
 
-// A root of one-pixel columns, red on even x and blue on odd x, on the first screen.
-bool paintColumns(const XSession& session)
-{
-    QTemporaryFile bitmap;
-    if (!bitmap.open())
-        return false;
-    bitmap.write("#define c_width 2\n#define c_height 1\nstatic char c_bits[] = {\n   0x01 };\n");
-    bitmap.close();
-    return session
-        .run(QStringLiteral("xsetroot"),
-             {QStringLiteral("-bitmap"), bitmap.fileName(), QStringLiteral("-fg"),
-              QStringLiteral("#ff0000"), QStringLiteral("-bg"), QStringLiteral("#0000ff")})
-        .ok();
-}
-
 // Where the toolkit may find the program's runtime directory: XDG_RUNTIME_DIR, or else its
 // fallback runtime-<user> in the temporary directory, TMPDIR.
 enum class Runtime {
@@ -372,7 +357,7 @@ void TestFaultsE2E::pointerOnAnotherScreenKeepsItsPlace()
     // it goes on reading the pixel where the pointer last was on its own screen.
     XSession x({.screen = QSize(640, 480), .windowManager = false, .screens = 2});
     QVERIFY2(x.isReady(), qPrintable(x.errorString()));
-    QVERIFY(paintColumns(x));
+    QVERIFY(x.paintRootColumns());
     TinctorDriver tinctor(x);
     QVERIFY2(tinctor.isReady(), qPrintable(tinctor.errorString()));
     QVERIFY(tinctor.startCapture());

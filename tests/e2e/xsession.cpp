@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <grp.h>
@@ -404,6 +405,20 @@ bool XSession::movePointer(QPoint place, int screen) const
 bool XSession::paintRoot(const QString& colour) const
 {
     return run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), colour}).ok();
+}
+
+bool XSession::paintRootColumns() const
+{
+    QTemporaryFile bitmap;
+    if (!bitmap.open())
+        return false;
+    // The X bitmap reader wants the array's opening brace and its bytes apart.
+    bitmap.write("#define c_width 2\n#define c_height 1\nstatic char c_bits[] = {\n   0x01 };\n");
+    bitmap.close();
+    return run(QStringLiteral("xsetroot"),
+               {QStringLiteral("-bitmap"), bitmap.fileName(), QStringLiteral("-fg"),
+                QStringLiteral("#ff0000"), QStringLiteral("-bg"), QStringLiteral("#0000ff")})
+        .ok();
 }
 
 std::optional<QByteArray> XSession::clipboard() const

@@ -97,6 +97,9 @@ public:
     bool movePointer(QPoint place, int screen) const;
 
     bool paintRoot(const QString& colour) const; // "#rrggbb"
+    // A root of one-pixel columns, red on even x and blue on odd x: only the exact physical
+    // pixel under the pointer has the right colour.
+    bool paintRootColumns() const;
     // What the CLIPBOARD selection holds as text; nullopt when no one owns it.
     std::optional<QByteArray> clipboard() const;
     // The whole screen, or a window's own area as it shows on it; a null image on failure.
