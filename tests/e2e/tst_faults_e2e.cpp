@@ -443,8 +443,8 @@ void TestFaultsE2E::checkLockPlace()
     const auto window = x.waitForWindow(MainTitle, TimeoutMs);
     // Not in QVERIFY2's message, which is made even when the check holds.
     if (!window)
-        QFAIL(qPrintable(QStringLiteral("no main window; %1, standard error: %2")
-                             .arg(QString::fromLatin1(describeEnd(program)),
+        QFAIL(qPrintable(QStringLiteral("no main window; %1 (%2), standard error: %3")
+                             .arg(QString::fromLatin1(describeEnd(program)), program.errorString(),
                                   QString::fromLocal8Bit(program.readAllStandardError()))));
     QCOMPARE(x.windowPid(*window).value_or(-1), program.processId());
 

@@ -279,7 +279,29 @@ QProcess& XSession::startClient(const QString& program, const ClientOptions& opt
 
 QProcess& XSession::startTinctor(const ClientOptions& options)
 {
-    return startClient(QStringLiteral(TINCTOR_BINARY), options);
+    return startClient(tinctorFor(options), options);
+}
+
+QString XSession::tinctorFor(const ClientOptions& options)
+{
+    const QString built = QStringLiteral(TINCTOR_BINARY);
+    if (!options.userId)
+        return built;
+    // Another user may not get through the folders above the build tree (a clone in root's
+    // home, say): it runs a copy from a folder it can reach.
+    const QString folder = m_scratch.filePath(QStringLiteral("bin"));
+    const QString copy = folder + QStringLiteral("/tinctor");
+    if (!QFile::exists(copy) && QDir().mkpath(folder) && QFile::copy(built, copy)) {
+        constexpr auto Everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                  QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                  QFile::ExeOther;
+        QFile::setPermissions(m_scratch.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ExeGroup |
+                                                    QFile::ExeOther);
+        QFile::setPermissions(folder, Everyone);
+        QFile::setPermissions(copy, Everyone);
+    }
+    return copy;
 }
 
 QList<WindowId> XSession::mappedWindows(const QString& title) const

@@ -126,6 +126,7 @@ private:
     QProcessEnvironment clientEnvironment(const ClientOptions& options) const;
     QImage picture(const QString& window) const;
     static void stop(QProcess& process, int graceMs);
+    QString tinctorFor(const ClientOptions& options);
 
     QTemporaryDir m_runtime;
     QTemporaryDir m_scratch; // the window manager's configuration and cache
