@@ -1,20 +1,12 @@
 #include "displayprobe.h"
 
-#include <xcb/xcb.h>
+#include "capture/xcbsupport.h"
 
 namespace tinctor::app {
 
 namespace {
 
 constexpr int LeastTrueColourDepth = 15;
-
-const xcb_screen_t* screenNumber(const xcb_setup_t* setup, int number)
-{
-    for (auto it = xcb_setup_roots_iterator(setup); it.rem > 0; xcb_screen_next(&it), --number)
-        if (number == 0)
-            return it.data;
-    return nullptr;
-}
 
 bool hasTrueColour(const xcb_screen_t& screen)
 {
@@ -38,14 +30,13 @@ DisplayState x11DisplayState()
 {
     // A display can accept the connection and still lack the screen its name asks for.
     int number = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &number);
-    DisplayState state = DisplayState::Unreachable;
-    if (xcb_connection_has_error(connection) == 0) {
-        if (const xcb_screen_t* screen = screenNumber(xcb_get_setup(connection), number))
-            state = hasTrueColour(*screen) ? DisplayState::Usable : DisplayState::NoTrueColour;
-    }
-    xcb_disconnect(connection);
-    return state;
+    const xcb::Connection connection(xcb_connect(nullptr, &number));
+    if (xcb_connection_has_error(connection.get()) != 0)
+        return DisplayState::Unreachable;
+    const xcb_screen_t* screen = xcb::screenOfNumber(xcb_get_setup(connection.get()), number);
+    if (screen == nullptr)
+        return DisplayState::Unreachable;
+    return hasTrueColour(*screen) ? DisplayState::Usable : DisplayState::NoTrueColour;
 }
 
 } // namespace tinctor::app

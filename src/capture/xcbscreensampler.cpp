@@ -1,30 +1,18 @@
 #include "xcbscreensampler.h"
 
 #include "platformsamplers.h"
+#include "xcbsupport.h"
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <limits>
 
 namespace tinctor {
 
 namespace {
 
-// Frees an xcb reply or error when it goes out of scope.
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 template <typename T>
-using XcbPtr = std::unique_ptr<T, FreeDeleter>;
-
-xcb_screen_t* screenNumber(const xcb_setup_t* setup, int number)
-{
-    for (auto it = xcb_setup_roots_iterator(setup); it.rem > 0; xcb_screen_next(&it), --number)
-        if (number == 0)
-            return it.data;
-    return nullptr;
-}
+using XcbPtr = xcb::Reply<T>;
 
 int bitsPerPixelOfDepth(const xcb_setup_t* setup, std::uint8_t depth)
 {
@@ -82,7 +70,7 @@ std::unique_ptr<XcbScreenSampler> XcbScreenSampler::connect(const char* displayN
         return nullptr;
     }
     const xcb_setup_t* setup = xcb_get_setup(connection);
-    const xcb_screen_t* screen = screenNumber(setup, screenIndex);
+    const xcb_screen_t* screen = xcb::screenOfNumber(setup, screenIndex);
     if (screen == nullptr) {
         xcb_disconnect(connection);
         return nullptr;

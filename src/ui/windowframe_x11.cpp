@@ -3,13 +3,11 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#include <xcb/xcb.h>
+#include "capture/xcbsupport.h"
 
 #include <poll.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -20,16 +18,9 @@ namespace {
 // How long the window manager may take to answer a request for frame extents.
 constexpr auto FrameAnswerTimeout = std::chrono::milliseconds(100);
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 template <typename T>
-using XcbPtr = std::unique_ptr<T, FreeDeleter>;
-
-struct Disconnect {
-    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-};
-using Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
+using XcbPtr = xcb::Reply<T>;
+using xcb::Connection;
 
 xcb_atom_t atom(xcb_connection_t* c, std::string_view name)
 {
@@ -98,10 +89,10 @@ QMargins frameBeforeMapping(QWidget& window)
     xcb_connection_t* c = connection.get();
     if (xcb_connection_has_error(c) != 0)
         return {};
-    auto screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    const xcb_window_t root = screens.data->root;
+    const xcb_screen_t* screen = xcb::screenOfNumber(xcb_get_setup(c), screenNumber);
+    if (screen == nullptr)
+        return {};
+    const xcb_window_t root = screen->root;
 
     const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");

@@ -1,0 +1,35 @@
+#pragma once
+
+// What every piece of the program that talks to the X server straight through xcb shares: owners
+// for replies and connections, and the screen a display name asks for.
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace tinctor::xcb {
+
+// Frees an xcb reply or error when it goes out of scope.
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+struct Disconnect {
+    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+};
+// An xcb connection, closed when it goes out of scope.
+using Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
+
+// The screen of that number, or nullptr when the server has no such screen.
+inline const xcb_screen_t* screenOfNumber(const xcb_setup_t* setup, int number)
+{
+    for (auto it = xcb_setup_roots_iterator(setup); it.rem > 0; xcb_screen_next(&it), --number)
+        if (number == 0)
+            return it.data;
+    return nullptr;
+}
+
+} // namespace tinctor::xcb
