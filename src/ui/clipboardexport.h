@@ -25,10 +25,10 @@ public:
     // A click on a single readout: its text, then "Codice in Memoria".
     void copyReadout(const QLabel& readout);
 
+private:
     // The text a menu choice copies from the panel on show.
     QString formatText(CopyFormat format) const;
 
-private:
     QWidget& m_window;
     Dialogs& m_dialogs;
     const ModeSwitch& m_mode;

@@ -48,6 +48,10 @@ struct Rgb {
 };
 
 inline constexpr Rgb NoColour{};
+// Colours both windows are drawn with.
+inline constexpr Rgb White{255, 255, 255};
+inline constexpr Rgb Black{0, 0, 0};
+inline constexpr Rgb LightGrey{224, 224, 224};
 
 struct ControlDesign {
     const char* name; // the object name; array elements read "RG(0)"

@@ -6,10 +6,7 @@ namespace tinctor::ui {
 
 namespace {
 
-constexpr Rgb White{255, 255, 255};
-constexpr Rgb Black{0, 0, 0};
 constexpr Rgb Peach{255, 192, 128};
-constexpr Rgb LightGrey{224, 224, 224};
 constexpr Rgb None = NoColour;
 
 constexpr auto B = Kind::Button;

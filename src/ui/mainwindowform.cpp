@@ -6,14 +6,12 @@ namespace tinctor::ui {
 
 namespace {
 
-constexpr Rgb White{255, 255, 255};
 constexpr Rgb Red{255, 0, 0};
 constexpr Rgb Green{0, 255, 0};
 constexpr Rgb Blue{0, 0, 255};
 constexpr Rgb LightRed{255, 128, 128};
 constexpr Rgb LightGreen{128, 255, 128};
 constexpr Rgb LightBlue{128, 128, 255};
-constexpr Rgb LightGrey{224, 224, 224};
 constexpr Rgb None = NoColour;
 
 constexpr auto B = Kind::Button;
