@@ -58,14 +58,12 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
 
     auto& capturePanel = control<QWidget>(*this, QStringLiteral("CAPT"));
     auto& compositionPanel = control<QWidget>(*this, QStringLiteral("COLO"));
+    auto& modeButton = control<QPushButton>(*this, QStringLiteral("Command3"));
     capturePanel.hide();
-    m_mode = std::make_unique<ModeSwitch>(control<QPushButton>(*this, QStringLiteral("Command3")),
-                                          capturePanel, compositionPanel);
+    m_mode = std::make_unique<ModeSwitch>(modeButton, capturePanel, compositionPanel);
     m_capture = std::make_unique<CapturePanel>(*this, *m_loop);
     m_composition = std::make_unique<CompositionPanel>(*this);
-    m_find = std::make_unique<FindCommand>(*this, m_dialogs, *m_mode,
-                                           control<QWidget>(*this, QStringLiteral("Command3")),
-                                           *m_composition);
+    m_find = std::make_unique<FindCommand>(*this, m_dialogs, *m_mode, modeButton, *m_composition);
     m_clipboard = std::make_unique<ClipboardExport>(*this, m_dialogs, *m_mode);
     connectButtons();
     connectCopies();
