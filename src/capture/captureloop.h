@@ -23,7 +23,6 @@ public:
     // The screen context every tick reads through: set once, at start-up. Until then every read
     // fails.
     void setSampler(std::unique_ptr<ScreenSampler> sampler);
-    ScreenSampler* sampler() const { return m_sampler.get(); }
 
     // Milliseconds between ticks; 0 means no ticks. A new interval takes effect at once, and the
     // first tick comes one interval after it is set.
