@@ -5,7 +5,7 @@
 // platform; without one the X11 benchmark is skipped and the widgets run offscreen.
 
 #include "capture/captureloop.h"
-#include "capture/xcbscreensampler.h"
+#include "capture/x11/xcbscreensampler.h"
 #include "colour/readouts.h"
 #include "ui/mainwindow.h"
 

@@ -1,6 +1,6 @@
 #include "displayprobe.h"
 
-#include "capture/xcbsupport.h"
+#include "platform/xcbsupport.h"
 
 namespace tinctor::app {
 

@@ -1,7 +1,7 @@
 #include "samplerfactory.h"
 
+#include "capture/qt/qtscreensampler.h"
 #include "platformsamplers.h"
-#include "qtscreensampler.h"
 #include "unavailablesampler.h"
 
 #include <QGuiApplication>

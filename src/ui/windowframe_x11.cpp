@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#include "capture/xcbsupport.h"
+#include "platform/xcbsupport.h"
 
 #include <poll.h>
 

@@ -1,4 +1,4 @@
-#include "capture/pixelformat.h"
+#include "capture/x11/pixelformat.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "capture/xcbscreensampler.h"
+#include "capture/x11/xcbscreensampler.h"
 
 #include "xsession.h"
 

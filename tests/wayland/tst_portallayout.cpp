@@ -1,7 +1,7 @@
 // Where the streams of a screen cast lie on the screen: which stream the pointer is on, and
 // which frame pixel a screen point reads, for monitors side by side, scaled, or not yet filled.
 
-#include "capture/portallayout.h"
+#include "capture/portal/portallayout.h"
 
 #include <QTest>
 

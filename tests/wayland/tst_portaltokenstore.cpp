@@ -1,7 +1,7 @@
 // The saved screen-cast restore token: kept owner-only, read back only from a file that is the
 // user's own and private, and only when it looks like a token the portal gives.
 
-#include "capture/portaltokenstore.h"
+#include "capture/portal/portaltokenstore.h"
 
 #include <QDir>
 #include <QFile>

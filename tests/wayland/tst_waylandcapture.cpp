@@ -12,7 +12,7 @@
 
 #include "capture/captureloop.h"
 #include "capture/capturetoggle.h"
-#include "capture/portaltokenstore.h"
+#include "capture/portal/portaltokenstore.h"
 #include "capture/samplerfactory.h"
 #include "ui/mainwindow.h"
 

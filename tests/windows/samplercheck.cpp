@@ -3,7 +3,7 @@
 // pointer.
 
 #include "capture/platformsamplers.h"
-#include "capture/windowsscreensampler.h"
+#include "capture/windows/windowsscreensampler.h"
 #include "colour/readouts.h"
 
 #include <cstdio>

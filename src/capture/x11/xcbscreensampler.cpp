@@ -1,7 +1,7 @@
 #include "xcbscreensampler.h"
 
-#include "platformsamplers.h"
-#include "xcbsupport.h"
+#include "capture/platformsamplers.h"
+#include "platform/xcbsupport.h"
 
 #include <xcb/xcb.h>
 

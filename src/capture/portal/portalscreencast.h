@@ -1,8 +1,8 @@
 #pragma once
 
+#include "capture/screensampler.h"
 #include "portalrequest.h"
 #include "portaltokenstore.h"
-#include "screensampler.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "portalscreensampler.h"
 
+#include "capture/platformsamplers.h"
 #include "pipewirecapture.h"
-#include "platformsamplers.h"
 #include "portalcolourpick.h"
 #include "portallayout.h"
 #include "portalscreencast.h"

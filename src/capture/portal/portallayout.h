@@ -3,8 +3,8 @@
 // Where the streams of a screen-cast session lie on the screen, and which of them the pointer is
 // on. Plain C++, so that it is tested with frame stores filled by hand.
 
+#include "capture/screensampler.h"
 #include "framestore.h"
-#include "screensampler.h"
 
 #include <cstddef>
 #include <optional>

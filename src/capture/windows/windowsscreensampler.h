@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screensampler.h"
+#include "capture/screensampler.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "capture/screensampler.h"
 #include "pixelformat.h"
-#include "screensampler.h"
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platformsamplers.h"
+#include "capture/platformsamplers.h"
 
 namespace tinctor {
 

@@ -1,6 +1,6 @@
 #include "windowsscreensampler.h"
 
-#include "platformsamplers.h"
+#include "capture/platformsamplers.h"
 
 #include <windows.h>
 
