@@ -85,6 +85,10 @@ void MainWindow::connectButtons()
     connect(&button("Command5"), &QPushButton::clicked, this, &MainWindow::exit);
     connect(&button("Command6"), &QPushButton::clicked, this,
             [this] { m_copyMenu->popup(QCursor::pos()); });
+    // The menu opens under the pointer: what it copies is the colour the pointer showed as it
+    // opened, not the menu's own pixels.
+    connect(m_copyMenu, &QMenu::aboutToShow, m_loop, &CaptureLoop::hold);
+    connect(m_copyMenu, &QMenu::aboutToHide, m_loop, &CaptureLoop::release);
     connect(m_loop, &CaptureLoop::sampled, this,
             [this](SampledColour colour) { m_capture->showSample(colour); });
     // Queued: the message comes after the handler that switched capture on has finished.
