@@ -12,6 +12,7 @@
 #include "infowindow.h"
 #include "mainwindowform.h"
 #include "modeswitch.h"
+#include "returnclicks.h"
 
 #include "capture/captureloop.h"
 
@@ -77,6 +78,9 @@ void MainWindow::connectButtons()
     auto button = [this](const char* name) -> QPushButton& {
         return control<QPushButton>(*this, QString::fromLatin1(name));
     };
+    auto* returnClicks = new ReturnClicks(this);
+    for (QPushButton* each : findChildren<QPushButton*>())
+        returnClicks->watch(*each);
     connect(&button("Command1"), &QPushButton::clicked, this,
             [this] { m_capture->toggleCapture(); });
     connect(&button("Command2"), &QPushButton::clicked, this, [this] { m_find->run(); });

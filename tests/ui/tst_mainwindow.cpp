@@ -7,6 +7,8 @@
 #include "windowtestcase.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -57,6 +59,8 @@ private slots:
     void tabOrder_data();
     void tabOrder();
     void accessKeys();
+    void returnClicksFocusedButton_data();
+    void returnClicksFocusedButton();
 
 private:
     QStringList focusWalk(int steps);
@@ -300,6 +304,46 @@ void TestMainWindow::accessKeys()
     // Alt+T asks for the red digits (the script cancels at once).
     QTest::keyClick(m_window->windowHandle(), Qt::Key_T, Qt::AltModifier);
     QTRY_COMPARE(m_dialogs->questions().size(), std::size_t(1));
+}
+
+void TestMainWindow::returnClicksFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+void TestMainWindow::returnClicksFocusedButton()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto press = [&](const char* name) {
+        QPushButton* focused = button(QString::fromLatin1(name));
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
+
+    press("Command3");
+    QTRY_COMPARE(button("Command3")->text(), QStringLiteral("&MAKE"));
+    press("Command1");
+    QTRY_COMPARE(button("Command1")->text(), QStringLiteral("&Disattiva Capture"));
+    // A held key clicks once, like a held Space: its repeats press nothing.
+    QKeyEvent repeat(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), true);
+    QApplication::sendEvent(button("Command1"), &repeat);
+    QVERIFY(!button("Command1")->isDown());
+
+    press("Command6");
+    QTRY_VERIFY(m_window->copyMenu().isVisible());
+    m_window->copyMenu().close();
+
+    // With a modifier it is another key, and no press.
+    button("Command3")->setFocus();
+    QTest::keyClick(button("Command3"), Qt::Key(key), Qt::ControlModifier);
+    QVERIFY(!button("Command3")->isDown());
+    QCOMPARE(button("Command3")->text(), QStringLiteral("&MAKE"));
 }
 
 QTEST_MAIN(TestMainWindow)
