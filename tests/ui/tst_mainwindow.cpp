@@ -55,6 +55,7 @@ private slots:
     void window();
     void startState();
     void scrollBars();
+    void focusedBarShowsIt();
     void copyMenu();
     void tabOrder_data();
     void tabOrder();
@@ -304,6 +305,32 @@ void TestMainWindow::accessKeys()
     // Alt+T asks for the red digits (the script cancels at once).
     QTest::keyClick(m_window->windowHandle(), Qt::Key_T, Qt::AltModifier);
     QTRY_COMPARE(m_dialogs->questions().size(), std::size_t(1));
+}
+
+void TestMainWindow::focusedBarShowsIt()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    for (int i = 0; i < 3; ++i) {
+        // Backwards with the keys from INFO, the next in the tab order, to the bar.
+        button("Command4")->setFocus();
+        QTRY_VERIFY(button("Command4")->hasFocus());
+        const QImage without = bar(i)->grab().toImage();
+        for (int step = i; step < 3; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTRY_VERIFY(bar(i)->hasFocus());
+        const QImage with = bar(i)->grab().toImage();
+
+        // A mark all round the bar, not a pixel or two.
+        int changed = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                changed += with.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+        QVERIFY2(
+            changed >= with.width(),
+            qPrintable(
+                QStringLiteral("Scrol(%1): %2 pixels change with the focus").arg(i).arg(changed)));
+    }
 }
 
 void TestMainWindow::returnClicksFocusedButton_data()
