@@ -62,6 +62,17 @@ void addRows(const ui::FormDesign& form)
                 << QString::fromUtf8(design.text);
 }
 
+// A label that sizes itself to its text fits it by its making; it is measured all the same.
+bool sizesItself(const QString& window, const QString& control)
+{
+    for (const ui::FormDesign* form : {&ui::mainWindowForm(), &ui::infoWindowForm()})
+        if (window == QLatin1String(form->name))
+            for (const ui::ControlDesign& design : form->controls)
+                if (control == QLatin1String(design.name))
+                    return (design.look & ui::SizeToText) != 0;
+    return false;
+}
+
 // The width the caption may take: a label's inside its border, a button's inside its frame
 // where the style draws the caption.
 int roomFor(const QWidget& control)
@@ -124,7 +135,7 @@ void TestFormCaptions::initTestCase()
 
 void TestFormCaptions::cleanupTestCase()
 {
-    qInfo("tightest caption: %s", qPrintable(m_tightestCaption));
+    qInfo("tightest caption in a fixed box: %s", qPrintable(m_tightestCaption));
     m_card.reset();
     m_main.reset();
 }
@@ -159,7 +170,7 @@ void TestFormCaptions::captionsFit()
                                 .arg(font.pixelSize())
                                 .arg(width)
                                 .arg(room);
-    if (double(width) / room > m_tightest) {
+    if (!sizesItself(window, control) && double(width) / room > m_tightest) {
         m_tightest = double(width) / room;
         m_tightestCaption = measure;
     }
