@@ -40,7 +40,6 @@ public:
     // time a window of the program's own covers the pointer, so that it is not sampled.
     void hold();
     void release() { m_held = false; }
-    bool isHeld() const { return m_held; }
 
 signals:
     void sampled(tinctor::SampledColour colour);
