@@ -27,6 +27,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QString::fromLatin1(version::ProductName));
     QApplication::setApplicationVersion(QString::fromLatin1(version::Text));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(version::DesktopFileName));
+    app::useItalianToolkitTexts(application);
     ui::QtDialogs dialogs;
     ui::MainWindow window(dialogs);
 

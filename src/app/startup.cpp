@@ -4,6 +4,9 @@
 
 #include "ui/dialogs.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -43,6 +46,17 @@ void prepareToolkitEnvironment()
     qSetMessagePattern(QStringLiteral("tinctor: %{if-category}%{category}: %{endif}%{message}"));
     if (environment("QT_XCB_GL_INTEGRATION").empty())
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+
+bool useItalianToolkitTexts(QCoreApplication& application)
+{
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QStringLiteral("qtbase_it"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 bool displayReachable()

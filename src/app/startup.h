@@ -1,5 +1,7 @@
 #pragma once
 
+class QCoreApplication;
+
 namespace tinctor::ui {
 class Dialogs;
 }
@@ -12,6 +14,11 @@ void refuseSecondCopy(ui::Dialogs& dialogs);
 // Settings the toolkit reads before it starts: its messages are marked as this program's, and
 // since this program draws no OpenGL, the toolkit need not load the GL stack for it.
 void prepareToolkitEnvironment();
+
+// The toolkit's own texts (standard buttons, the scroll bars' menu) in Italian like the rest of
+// the program, whatever the user's locale. False when the toolkit's Italian translation is not
+// installed: those texts then stay English.
+bool useItalianToolkitTexts(QCoreApplication& application);
 
 // False, with one line on standard error, when the toolkit will use X11 and the display cannot
 // be opened (the toolkit would otherwise abort with a core dump) or has no true-colour visual

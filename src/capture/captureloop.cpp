@@ -41,6 +41,8 @@ int CaptureLoop::interval() const
 
 void CaptureLoop::tick()
 {
+    if (m_held)
+        return;
     if (!m_sampler) {
         emit sampled(FailedRead);
         return;
@@ -48,6 +50,13 @@ void CaptureLoop::tick()
     // A pointer that cannot be read leaves the last position in place: that pixel is read again.
     m_sampler->readPointer(m_point);
     emit sampled(m_sampler->readPixel(m_point));
+}
+
+void CaptureLoop::hold()
+{
+    if (interval() > 0)
+        tick();
+    m_held = true;
 }
 
 } // namespace tinctor

@@ -35,6 +35,12 @@ public:
     // One tick, as the timer runs it.
     void tick();
 
+    // Keeps the colour under the pointer now: while capture runs it is sampled at once, and
+    // later ticks leave it in place until release(). The interval runs on unchanged. For the
+    // time a window of the program's own covers the pointer, so that it is not sampled.
+    void hold();
+    void release() { m_held = false; }
+
 signals:
     void sampled(tinctor::SampledColour colour);
     // The screen context says why its reads fail; the text is for the user.
@@ -44,6 +50,7 @@ private:
     std::unique_ptr<ScreenSampler> m_sampler;
     QTimer* m_timer;
     ScreenPoint m_point;
+    bool m_held = false;
 };
 
 } // namespace tinctor

@@ -56,7 +56,11 @@ void FindCommand::run()
         if (answer.isEmpty())
             return;
         busy.on();
-        if (search(bar, answer))
+        const bool found = search(bar, answer);
+        // The bar may end where it already stood (0 at the first candidate), which is no change
+        // and so no update: the colour found is shown all the same.
+        m_panel.barChanged(bar);
+        if (found)
             m_dialogs.beep();
     }
 }

@@ -26,10 +26,15 @@ QColor toColour(Rgb rgb)
     return rgb.isSet() ? QColor(rgb.red, rgb.green, rgb.blue) : QColor();
 }
 
+// The forms were designed around a small bitmap sans serif of 8.25 points. The program draws
+// their captions in Liberation Sans, which it depends on, at 7.5 points (10 pixels at 96 dots
+// per inch): at 8.25 points its capitals are wider than the bitmap face's, and "COMPOSITION"
+// would overflow its 75 pixels.
+constexpr qreal SansPoints = 7.5;
+
 QFont fontOf(FontKind kind, const QFont& windowFont)
 {
-    // Each family is followed by a free one of nearly the same metrics, so that texts fit the
-    // places the forms were designed with wherever the first is not installed.
+    // Each family is followed by one of the same metrics, for a system that has it instead.
     auto font = [](QStringList families, qreal points, QFont::Weight weight) {
         QFont f;
         f.setFamilies(families);
@@ -37,13 +42,12 @@ QFont fontOf(FontKind kind, const QFont& windowFont)
         f.setWeight(weight);
         return f;
     };
-    const QStringList sans{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                           QStringLiteral("Arial")};
+    const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
     switch (kind) {
     case FontKind::SansBold:
-        return font(sans, 8.25, QFont::Bold);
+        return font(sans, SansPoints, QFont::Bold);
     case FontKind::SansRegular:
-        return font(sans, 8.25, QFont::Normal);
+        return font(sans, SansPoints, QFont::Normal);
     case FontKind::Courier:
         return font({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}, 8.25,
                     QFont::Normal);

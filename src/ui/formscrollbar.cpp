@@ -1,6 +1,8 @@
 #include "formscrollbar.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 
 namespace tinctor::ui {
 
@@ -42,6 +44,21 @@ void FormScrollBar::keyPressEvent(QKeyEvent* event)
     }
     triggerAction(action);
     event->accept();
+}
+
+void FormScrollBar::paintEvent(QPaintEvent* event)
+{
+    QScrollBar::paintEvent(event);
+    // WORKAROUND: Qt's styles draw no focus mark on a scroll bar, so a user moving with Tab
+    // cannot see that a bar has the keys; the frame the style gives a focused button is drawn
+    // around the bar instead.
+    if (!hasFocus())
+        return;
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = palette().color(QPalette::Window);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 } // namespace tinctor::ui

@@ -12,6 +12,7 @@
 #include "infowindow.h"
 #include "mainwindowform.h"
 #include "modeswitch.h"
+#include "returnclicks.h"
 
 #include "capture/captureloop.h"
 
@@ -77,6 +78,9 @@ void MainWindow::connectButtons()
     auto button = [this](const char* name) -> QPushButton& {
         return control<QPushButton>(*this, QString::fromLatin1(name));
     };
+    auto* returnClicks = new ReturnClicks(this);
+    for (QPushButton* each : findChildren<QPushButton*>())
+        returnClicks->watch(*each);
     connect(&button("Command1"), &QPushButton::clicked, this,
             [this] { m_capture->toggleCapture(); });
     connect(&button("Command2"), &QPushButton::clicked, this, [this] { m_find->run(); });
@@ -85,6 +89,10 @@ void MainWindow::connectButtons()
     connect(&button("Command5"), &QPushButton::clicked, this, &MainWindow::exit);
     connect(&button("Command6"), &QPushButton::clicked, this,
             [this] { m_copyMenu->popup(QCursor::pos()); });
+    // The menu opens under the pointer: what it copies is the colour the pointer showed as it
+    // opened, not the menu's own pixels.
+    connect(m_copyMenu, &QMenu::aboutToShow, m_loop, &CaptureLoop::hold);
+    connect(m_copyMenu, &QMenu::aboutToHide, m_loop, &CaptureLoop::release);
     connect(m_loop, &CaptureLoop::sampled, this,
             [this](SampledColour colour) { m_capture->showSample(colour); });
     // Queued: the message comes after the handler that switched capture on has finished.

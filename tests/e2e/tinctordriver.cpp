@@ -44,11 +44,14 @@ bool TinctorDriver::keys(const QString& keys) const
     return typed;
 }
 
-std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage) const
+std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int menuOpenMs) const
 {
     const std::optional<QByteArray> before = m_session.clipboard();
+    if (!keys(QStringLiteral("alt+c")))
+        return std::nullopt;
+    QTest::qWait(menuOpenMs);
     // From no item chosen, Down reaches the first item and Up the last: take the shorter way.
-    QStringList menuKeys{QStringLiteral("alt+c")};
+    QStringList menuKeys;
     constexpr int Items = 5;
     const int index = int(item);
     for (int i = 0; i <= index && index < Items / 2 + 1; ++i)

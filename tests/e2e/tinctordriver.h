@@ -29,8 +29,9 @@ public:
     bool startCapture() const { return keys(QStringLiteral("alt+p alt+a")); }
 
     // Chooses an item of the copy menu with the keyboard, and gives back what then stands on
-    // the clipboard. From the composition panel the message that comes first is answered.
-    std::optional<QByteArray> copy(Copy item, bool answerMessage = false) const;
+    // the clipboard. From the composition panel the message that comes first is answered. The
+    // menu stays open menuOpenMs longer than the keys take.
+    std::optional<QByteArray> copy(Copy item, bool answerMessage = false, int menuOpenMs = 0) const;
 
     // The colour the capture panel's swatch shows on the screen.
     QColor captureSwatch() const;

@@ -59,10 +59,8 @@ void TestCaptureE2E::followsThePixelUnderThePointer()
                                 .arg(place.x())
                                 .arg(place.y())
                                 .arg(tinctor.captureSwatch().name())));
-        // Capture off, so that the menu over the pointer is not sampled, then copy the code.
-        QVERIFY(tinctor.keys(QStringLiteral("alt+d")));
+        // Capture stays on: the copy menu opens over the pointer, and copies what lay there.
         QCOMPARE(tinctor.copy(TinctorDriver::Copy::Html), std::optional<QByteArray>(html));
-        QVERIFY(tinctor.keys(QStringLiteral("alt+a")));
     }
     QCOMPARE(tinctor.process().state(), QProcess::Running);
 }

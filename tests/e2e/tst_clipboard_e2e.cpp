@@ -37,6 +37,7 @@ private slots:
 
     void menuFromCompositionAnswersItsMessage();
     void clickedReadoutIsCopied();
+    void copyMenuCopiesThePointedColour();
     void informationWindowOpensAndCloses();
 
 private:
@@ -87,6 +88,24 @@ void TestClipboardE2E::clickedReadoutIsCopied()
     QVERIFY(m_session->pressKeys(windows.front(), QStringLiteral("Return")));
     QVERIFY(waitForCount(*m_session, QStringLiteral("Tinctor"), 1));
     QCOMPARE(m_session->clipboard(), std::optional<QByteArray>("15772434"));
+}
+
+void TestClipboardE2E::copyMenuCopiesThePointedColour()
+{
+    QVERIFY(m_session->paintRoot(QStringLiteral("#12abf0")));
+    QVERIFY(m_tinctor->startCapture());
+    QVERIFY(m_session->movePointer({15, 15}));
+    QVERIFY(m_tinctor->waitForCaptureSwatch(QColor(0x12, 0xab, 0xf0)));
+
+    // The menu opens under the pointer and stays open for several ticks: they must not sample
+    // the menu itself.
+    constexpr int SeveralTicksMs = 1000;
+    QCOMPARE(m_tinctor->copy(TinctorDriver::Copy::Html, false, SeveralTicksMs),
+             std::optional<QByteArray>("12ABF0"));
+
+    // Once it has closed the ticks go on.
+    QVERIFY(m_session->paintRoot(QStringLiteral("#406080")));
+    QVERIFY(m_tinctor->waitForCaptureSwatch(QColor(0x40, 0x60, 0x80)));
 }
 
 void TestClipboardE2E::informationWindowOpensAndCloses()

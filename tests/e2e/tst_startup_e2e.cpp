@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -64,6 +66,31 @@ QString keep(const QImage& picture, const QString& name)
     return path;
 }
 
+// How many columns of a window's title bar show something other than the bar itself: the icon,
+// the buttons and the letters of the title. A title cut short, or left out for want of room,
+// shows in fewer; -1 when the bar cannot be seen.
+int titleBarInk(const XSession& x, WindowId window)
+{
+    const auto place = x.geometry(window);
+    const QImage screen = x.screenshot();
+    if (!place || screen.isNull() || place->frame.top() <= 0)
+        return -1;
+    const QRect outer = place->outer();
+    QHash<QByteArray, int> columns;
+    for (int column = outer.left(); column <= outer.right(); ++column) {
+        QByteArray pixels;
+        for (int row = outer.top(); row < place->client.top(); ++row) {
+            const QRgb pixel = screen.pixel(column, row);
+            pixels.append(reinterpret_cast<const char*>(&pixel), sizeof pixel);
+        }
+        ++columns[pixels];
+    }
+    int bar = 0;
+    for (const int count : std::as_const(columns))
+        bar = std::max(bar, count);
+    return outer.width() - bar;
+}
+
 bool endedWithStatusZero(QProcess& process)
 {
     return process.waitForFinished(TimeoutMs) && process.exitStatus() == QProcess::NormalExit &&
@@ -100,7 +127,11 @@ private slots:
 private:
     bool startSession(const XSession::Options& options = {});
     QByteArray sessionError() const;
-    QImage referenceRefusal(XSession& x);
+    struct Reference {
+        QImage picture;
+        int titleBarInk = -1;
+    };
+    Reference referenceRefusal(XSession& x, int width);
 
     std::unique_ptr<XSession> m_session;
 };
@@ -126,17 +157,18 @@ QByteArray TestStartupE2e::sessionError() const
 }
 
 // The toolkit's own warning box with the refusal's title and text and one OK button, as the
-// program's refusal must look, pixel for pixel.
-QImage TestStartupE2e::referenceRefusal(XSession& x)
+// program's refusal must look, pixel for pixel, when it is width pixels wide.
+TestStartupE2e::Reference TestStartupE2e::referenceRefusal(XSession& x, int width)
 {
     QProcess& reference =
-        x.startClient(QStringLiteral(REFERENCE_BOX), {.arguments = {RefusalTitle, RefusalText}});
+        x.startClient(QStringLiteral(REFERENCE_BOX),
+                      {.arguments = {RefusalTitle, RefusalText, QString::number(width)}});
     const auto box = x.waitForWindow(RefusalTitle, TimeoutMs);
     if (!box || !x.focus(*box))
         return {};
-    const QImage picture = drawnPicture(x, *box);
+    Reference drawn{drawnPicture(x, *box), titleBarInk(x, *box)};
     x.pressKeys(*box, QStringLiteral("Return"));
-    return endedWithStatusZero(reference) ? picture : QImage();
+    return endedWithStatusZero(reference) ? drawn : Reference{};
 }
 
 void TestStartupE2e::firstStart_data()
@@ -199,8 +231,6 @@ void TestStartupE2e::secondCopyIsRefused()
     QFETCH(QString, answer);
     QVERIFY2(startSession(), sessionError().constData());
     XSession& x = *m_session;
-    const QImage expected = referenceRefusal(x);
-    QVERIFY2(!expected.isNull(), "the reference box could not be drawn");
 
     QProcess& first = x.startTinctor();
     const auto mainWindow = x.waitForWindow(MainTitle, TimeoutMs);
@@ -220,17 +250,10 @@ void TestStartupE2e::secondCopyIsRefused()
         QTest::qWait(5);
     }
     QCOMPARE(x.windowPid(*box).value_or(-1), second.processId());
-
-    // Title, text, icon and the one OK button, compared as the user sees them.
     QVERIFY(x.focus(*box));
-    QImage shown;
-    for (clock.restart(); shown != expected && clock.elapsed() < TimeoutMs; QTest::qWait(20))
-        shown = x.screenshot(*box);
-    QVERIFY2(shown == expected,
-             qPrintable(QStringLiteral("the refusal box (%1) does not look like a warning box "
-                                       "saying \"%2\" with one OK button (%3)")
-                            .arg(keep(shown, QStringLiteral("refusal")), RefusalText,
-                                 keep(expected, QStringLiteral("expected")))));
+    const QImage shown = drawnPicture(x, *box);
+    QVERIFY2(!shown.isNull(), "the refusal box was never drawn all over");
+    const int shownInk = titleBarInk(x, *box);
 
     QVERIFY(x.pressKeys(*box, answer));
     for (clock.restart(); second.state() != QProcess::NotRunning; QTest::qWait(5)) {
@@ -241,6 +264,20 @@ void TestStartupE2e::secondCopyIsRefused()
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(first.state(), QProcess::Running);
     QCOMPARE(x.mappedWindows(MainTitle), onlyTheFirst);
+
+    // Title, text, icon and the one OK button, compared as the user sees them with the toolkit's
+    // own box of the same width.
+    const Reference expected = referenceRefusal(x, shown.width());
+    QVERIFY2(!expected.picture.isNull(), "the reference box could not be drawn");
+    QVERIFY2(shown == expected.picture,
+             qPrintable(QStringLiteral("the refusal box (%1) does not look like a warning box "
+                                       "saying \"%2\" with one OK button (%3)")
+                            .arg(keep(shown, QStringLiteral("refusal")), RefusalText,
+                                 keep(expected.picture, QStringLiteral("expected")))));
+    // The whole title shows in openbox's title bar: as much of it as in a box far wider.
+    const Reference wide = referenceRefusal(x, shown.width() + 300);
+    QVERIFY(wide.titleBarInk > 0);
+    QCOMPARE(shownInk, wide.titleBarInk);
 }
 
 void TestStartupE2e::simultaneousStartsLeaveOneCopy()

@@ -30,6 +30,8 @@ private slots:
     void menuFollowsTheModeSwitch();
     void copyButtonOpensTheMenu();
     void dismissedMenuCopiesNothing();
+    void openMenuHoldsTheSample_data();
+    void openMenuHoldsTheSample();
     void clickCopiesReadout_data();
     void clickCopiesReadout();
     void clickOnOtherLabelsDoesNothing_data();
@@ -141,6 +143,57 @@ void TestClipboard::copyButtonOpensTheMenu()
     find<QPushButton>("Command6")->click();
     QTRY_VERIFY(menu->isVisible());
     menu->close();
+}
+
+void TestClipboard::openMenuHoldsTheSample_data()
+{
+    QTest::addColumn<bool>("fromComposition");
+    QTest::newRow("capture panel") << false;
+    // Capture runs on behind the composition panel, and holds there too.
+    QTest::newRow("composition panel") << true;
+}
+
+void TestClipboard::openMenuHoldsTheSample()
+{
+    QFETCH(bool, fromComposition);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    find<QPushButton>("Command3")->click();
+    find<QPushButton>("Command1")->click();
+    CaptureLoop& loop = m_window->captureLoop();
+    QCOMPARE(loop.interval(), 200);
+    sample(packColour(1, 2, 3));
+    if (fromComposition)
+        find<QPushButton>("Command3")->click();
+
+    // The pointer has just reached a colour no tick has read yet when the menu opens over it.
+    const int pointedAt = packColour(18, 171, 240);
+    const int menuGrey = packColour(0x95, 0x95, 0x95);
+    m_screen->setColour(pointedAt);
+    auto* menu = find<QMenu>("mcop");
+    find<QPushButton>("Command6")->click();
+    QTRY_VERIFY(menu->isVisible());
+    m_screen->setColour(menuGrey);
+    const int readsWhileOpen = m_screen->pixelReads();
+    for (int tick = 0; tick < 3; ++tick)
+        loop.tick();
+    QCOMPARE(m_screen->pixelReads(), readsWhileOpen);
+    QCOMPARE(text("label3"), QStringLiteral("12ABF0"));
+    QCOMPARE(loop.interval(), 200);
+    QCOMPARE(find<QPushButton>("Command1")->text(), QStringLiteral("&Disattiva Capture"));
+
+    if (fromComposition) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+    } else {
+        QTest::keyClick(menu, Qt::Key_Up); // the last item, "Colore HTML"
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCOMPARE(clipboard(), QStringLiteral("12ABF0"));
+    }
+    QTRY_VERIFY(!menu->isVisible());
+
+    // Closed, the menu no longer holds the ticks back.
+    loop.tick();
+    QCOMPARE(text("label3"), QStringLiteral("959595"));
 }
 
 void TestClipboard::dismissedMenuCopiesNothing()

@@ -1,9 +1,12 @@
 #include "ui/mainwindow.h"
 #include "ui/qtdialogs.h"
+#include "ui/swatch.h"
 
 #include "windowtestcase.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +27,8 @@ private slots:
     void answers();
     void promptsAndBusyPointer();
     void readoutsFollowTheSearch();
+    void foundColourIsShown_data();
+    void foundColourIsShown();
     void refusedInCaptureMode();
     void realPointerIsBackAfterEveryPath_data();
     void realPointerIsBackAfterEveryPath();
@@ -123,6 +128,50 @@ void TestFindCommand::readoutsFollowTheSearch()
     QCOMPARE(text("DEC(1)"), QStringLiteral("255")); // searched to the end
     QCOMPARE(text("per(1)"), QStringLiteral("100"));
     QCOMPARE(text("HTM"), QStringLiteral("1BFF00"));
+}
+
+void TestFindCommand::foundColourIsShown_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("decimal");
+    QTest::addColumn<QStringList>("hex");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("swatch");
+    QTest::addColumn<QString>("rgbCopy");
+
+    // Right after start every bar already stands at 0: finding 0 moves none of them.
+    QTest::newRow("black at start")
+        << QStringList{"0", "0", "0"} << QStringList{"0", "0", "0"} << QStringList{"0", "0", "0"}
+        << QStringLiteral("000000") << 0 << QStringLiteral("0-0-0");
+    QTest::newRow("two digits") << QStringList{"00", "00", "00"} << QStringList{"0", "0", "0"}
+                                << QStringList{"0", "0", "0"} << QStringLiteral("000000") << 0
+                                << QStringLiteral("0-0-0");
+    // A bar whose prompt was cancelled was not searched, so shows what it showed.
+    QTest::newRow("cancelled after red")
+        << QStringList{"0"} << QStringList{"0", "00", "00"} << QStringList{"0", "00", "00"}
+        << QStringLiteral("000000") << 0 << QStringLiteral("0-00-00");
+    QTest::newRow("blue found at 0 after red and green moved")
+        << QStringList{"10", "FF", "0"} << QStringList{"16", "255", "0"}
+        << QStringList{"10", "FF", "0"} << QStringLiteral("10FF00") << 0x00FF10
+        << QStringLiteral("16-255-0");
+}
+
+void TestFindCommand::foundColourIsShown()
+{
+    QFETCH(QStringList, answers);
+    m_dialogs->scriptAnswers(answers);
+    button("Command2")->click();
+
+    QTEST(texts("DEC"), "decimal");
+    QTEST(texts("ESA"), "hex");
+    QTEST(text("HTM"), "html");
+    QTEST(m_window->findChild<ui::Swatch*>("Picture1")->colour().value_or(-1), "swatch");
+
+    // The copy menu copies what the readouts show.
+    m_window->findChild<QAction*>("col(0)")->trigger();
+    QTEST(QGuiApplication::clipboard()->text(), "rgbCopy");
+    m_window->findChild<QAction*>("col(4)")->trigger();
+    QTEST(QGuiApplication::clipboard()->text(), "html");
 }
 
 void TestFindCommand::refusedInCaptureMode()

@@ -7,6 +7,8 @@
 #include "windowtestcase.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -53,10 +55,13 @@ private slots:
     void window();
     void startState();
     void scrollBars();
+    void focusedBarShowsIt();
     void copyMenu();
     void tabOrder_data();
     void tabOrder();
     void accessKeys();
+    void returnClicksFocusedButton_data();
+    void returnClicksFocusedButton();
 
 private:
     QStringList focusWalk(int steps);
@@ -300,6 +305,72 @@ void TestMainWindow::accessKeys()
     // Alt+T asks for the red digits (the script cancels at once).
     QTest::keyClick(m_window->windowHandle(), Qt::Key_T, Qt::AltModifier);
     QTRY_COMPARE(m_dialogs->questions().size(), std::size_t(1));
+}
+
+void TestMainWindow::focusedBarShowsIt()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    for (int i = 0; i < 3; ++i) {
+        // Backwards with the keys from INFO, the next in the tab order, to the bar.
+        button("Command4")->setFocus();
+        QTRY_VERIFY(button("Command4")->hasFocus());
+        const QImage without = bar(i)->grab().toImage();
+        for (int step = i; step < 3; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTRY_VERIFY(bar(i)->hasFocus());
+        const QImage with = bar(i)->grab().toImage();
+
+        // A mark all round the bar, not a pixel or two.
+        int changed = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                changed += with.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+        QVERIFY2(
+            changed >= with.width(),
+            qPrintable(
+                QStringLiteral("Scrol(%1): %2 pixels change with the focus").arg(i).arg(changed)));
+    }
+}
+
+void TestMainWindow::returnClicksFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+void TestMainWindow::returnClicksFocusedButton()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto press = [&](const char* name) {
+        QPushButton* focused = button(QString::fromLatin1(name));
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
+
+    press("Command3");
+    QTRY_COMPARE(button("Command3")->text(), QStringLiteral("&MAKE"));
+    press("Command1");
+    QTRY_COMPARE(button("Command1")->text(), QStringLiteral("&Disattiva Capture"));
+    // A held key clicks once, like a held Space: its repeats press nothing.
+    QKeyEvent repeat(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), true);
+    QApplication::sendEvent(button("Command1"), &repeat);
+    QVERIFY(!button("Command1")->isDown());
+
+    press("Command6");
+    QTRY_VERIFY(m_window->copyMenu().isVisible());
+    m_window->copyMenu().close();
+
+    // With a modifier it is another key, and no press.
+    button("Command3")->setFocus();
+    QTest::keyClick(button("Command3"), Qt::Key(key), Qt::ControlModifier);
+    QVERIFY(!button("Command3")->isDown());
+    QCOMPARE(button("Command3")->text(), QStringLiteral("&MAKE"));
 }
 
 QTEST_MAIN(TestMainWindow)
