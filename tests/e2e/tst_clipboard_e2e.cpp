@@ -162,14 +162,15 @@ void TestClipboardE2E::managerTakesTheCopy()
         QSKIP("no python3 with Xlib for the clipboard manager double");
     QProcess& manager = m_session->startClient(
         python, ClientOptions{.arguments = {QStringLiteral(SAVETARGETS_MANAGER)}});
-    QVERIFY(manager.waitForReadyRead(10000));
+    // Whole lines only: an unbuffered Python writes the text and the line's end apart.
+    QTRY_VERIFY_WITH_TIMEOUT(manager.canReadLine(), 10000);
     QCOMPARE(manager.readLine().trimmed(), QByteArray("ready"));
 
     const auto copied = m_tinctor->copy(TinctorDriver::Copy::Rgb, true);
     QVERIFY(copied && !copied->isEmpty());
     QVERIFY(m_tinctor->keys(QStringLiteral("alt+e")));
     QVERIFY(ended(m_tinctor->process()));
-    QVERIFY(manager.canReadLine() || manager.waitForReadyRead(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(manager.canReadLine(), 10000);
     QCOMPARE(manager.readLine().trimmed(), "saved: " + *copied);
     QCOMPARE(m_session->clipboard(), copied);
     QVERIFY(m_session->processesOf(QStringLiteral(TINCTOR_KEEPER)).isEmpty());

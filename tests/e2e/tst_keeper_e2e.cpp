@@ -221,6 +221,17 @@ private:
     xcb_atom_t m_clipboard = XCB_ATOM_NONE;
 };
 
+// What a process of that /proc folder holds open, the null device aside.
+QStringList openFiles(const QString& folder)
+{
+    QStringList open;
+    const QDir fds(folder + QStringLiteral("/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        open << linkOf(fds.filePath(fd));
+    open.removeAll(QStringLiteral("/dev/null"));
+    return open;
+}
+
 } // namespace
 
 // The clipboard keeper on a real X server, asked by a requestor double in every order the
@@ -424,13 +435,10 @@ void TestKeeperE2E::holdsNoFileNorTerminal()
     QVERIFY(keeper);
 
     const QString folder = QStringLiteral("/proc/%1").arg(keeper->processId());
-    QStringList open;
-    const QDir fds(folder + QStringLiteral("/fd"));
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        open << linkOf(fds.filePath(fd));
-    open.removeAll(QStringLiteral("/dev/null"));
-    QCOMPARE(open.size(), 1); // the connection to the server
-    QVERIFY2(open.front().startsWith(QStringLiteral("socket:")), qPrintable(open.front()));
+    // It lets go of its pipes just after it says it owns the clipboard.
+    QTRY_COMPARE(openFiles(folder).size(), 1); // the connection to the server
+    QVERIFY2(openFiles(folder).front().startsWith(QStringLiteral("socket:")),
+             qPrintable(openFiles(folder).front()));
     QCOMPARE(linkOf(folder + QStringLiteral("/cwd")), QStringLiteral("/"));
     QCOMPARE(getsid(static_cast<pid_t>(keeper->processId())),
              static_cast<pid_t>(keeper->processId()));
