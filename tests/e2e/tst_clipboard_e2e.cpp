@@ -72,6 +72,7 @@ private slots:
     void informationWindowOpensAndCloses();
     void copyOutlivesTheProgram();
     void managerTakesTheCopy();
+    void laterCopyElsewhereIsLeftAlone();
 
 private:
     std::unique_ptr<XSession> m_session;
@@ -173,6 +174,16 @@ void TestClipboardE2E::managerTakesTheCopy()
     QTRY_VERIFY_WITH_TIMEOUT(manager.canReadLine(), 10000);
     QCOMPARE(manager.readLine().trimmed(), "saved: " + *copied);
     QCOMPARE(m_session->clipboard(), copied);
+    QVERIFY(m_session->processesOf(QStringLiteral(TINCTOR_KEEPER)).isEmpty());
+}
+
+void TestClipboardE2E::laterCopyElsewhereIsLeftAlone()
+{
+    QVERIFY(m_tinctor->copy(TinctorDriver::Copy::Rgb, true));
+    QVERIFY(copyElsewhere(*m_session, "elsewhere"));
+    QVERIFY(m_tinctor->keys(QStringLiteral("alt+e")));
+    QVERIFY(ended(m_tinctor->process()));
+    QCOMPARE(m_session->clipboard(), std::optional<QByteArray>("elsewhere"));
     QVERIFY(m_session->processesOf(QStringLiteral(TINCTOR_KEEPER)).isEmpty());
 }
 
