@@ -1,3 +1,4 @@
+#include "app/clipboardhandoff.h"
 #include "app/instanceguard.h"
 #include "app/startup.h"
 #include "app/version.h"
@@ -49,5 +50,7 @@ int main(int argc, char* argv[])
     }
 
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    app::keepClipboard();
+    return status;
 }

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """A readout copied with a real click stays on the clipboard after the program is quit with
-Alt+E, when a clipboard manager runs: on its way out, as the application object is destroyed, the
+Alt+E. When a clipboard manager runs, on its way out, as the application object is destroyed, the
 toolkit hands what the program owns to the manager (the CLIPBOARD_MANAGER selection's
-SAVE_TARGETS). Three runs:
+SAVE_TARGETS); when none runs, the program hands the text to its clipboard keeper, which serves it
+until another program copies. Three runs:
 
-- no manager: the text must be gone with the program, or the other runs prove nothing;
-- savetargets_manager.py: the hand-off itself, which a program that ends any other way skips;
+- no manager: the keeper serves the text, and ends when xclip copies something else;
+- savetargets_manager.py: the hand-off itself, which a program that ends any other way skips, and
+  no keeper;
 - xfce4-clipman, the one manager Debian has that takes CLIPBOARD_MANAGER without a panel: the text
-  must survive. (It answers SAVE_TARGETS later than the toolkit waits, which then says so and
-  goes on after five seconds; its history puts the text back on the clipboard.)
+  must survive, and no keeper runs. (It answers SAVE_TARGETS later than the toolkit waits, which
+  then says so and goes on after five seconds; its history puts the text back on the clipboard.)
 
 Usage: clipboard_handoff.py PATH/TO/tinctor
 """
@@ -72,6 +74,23 @@ def copy_packed_number_and_quit(processes, binary):
     return copied
 
 
+def keepers(binary):
+    """The clipboard keepers running: built beside the program, on this test's own display."""
+    keeper = os.path.realpath(os.path.join(os.path.dirname(binary), "tinctor-clipboard-keeper"))
+    display = f"DISPLAY={os.environ['DISPLAY']}".encode()
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            if os.readlink(f"/proc/{pid}/exe") != keeper:
+                continue
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                if display in environ.read().split(b"\0"):
+                    found.append(int(pid))
+        except OSError:
+            pass  # gone meanwhile
+    return found
+
+
 def read_line(stream, timeout=TIMEOUT):
     ready, _, _ = select.select([stream], [], [], timeout)
     return stream.readline().strip() if ready else ""
@@ -80,8 +99,12 @@ def read_line(stream, timeout=TIMEOUT):
 def without_manager(processes, binary):
     copied = copy_packed_number_and_quit(processes, binary)
     after = clipboard_text()
-    print(f"without a manager: copied {copied!r}, after exit {after!r}")
-    return copied == PACKED and after is None
+    kept = keepers(binary)
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input="elsewhere", text=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10, check=True)
+    wait_for("the keeper to end once another program copies", lambda: not keepers(binary))
+    print(f"without a manager: copied {copied!r}, after exit {after!r} from {len(kept)} keeper")
+    return copied == PACKED and after == PACKED and len(kept) == 1
 
 
 def with_savetargets_manager(processes, binary):
@@ -92,10 +115,12 @@ def with_savetargets_manager(processes, binary):
     copy_packed_number_and_quit(processes, binary)
     saved = read_line(manager.stdout, timeout=1)
     after = clipboard_text()
-    print(f"with a SAVE_TARGETS manager: {saved or 'nothing saved'}, after exit {after!r}")
+    kept = keepers(binary)
+    print(f"with a SAVE_TARGETS manager: {saved or 'nothing saved'}, after exit {after!r}, "
+          f"{len(kept)} keeper")
     manager.terminate()
     manager.wait()
-    return saved == f"saved: {PACKED}" and after == PACKED
+    return saved == f"saved: {PACKED}" and after == PACKED and not kept
 
 
 def with_xfce4_clipman(processes, binary):
@@ -105,10 +130,11 @@ def with_xfce4_clipman(processes, binary):
              lambda: selection_owner("CLIPBOARD_MANAGER"))
     copy_packed_number_and_quit(processes, binary)
     after = clipboard_text()
-    print(f"with xfce4-clipman: after exit {after!r}")
+    kept = keepers(binary)
+    print(f"with xfce4-clipman: after exit {after!r}, {len(kept)} keeper")
     clipman.terminate()
     clipman.wait()
-    return after == PACKED
+    return after == PACKED and not kept
 
 
 def check(binary):

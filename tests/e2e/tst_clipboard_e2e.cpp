@@ -2,6 +2,7 @@
 #include "xsession.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryFile>
 #include <QTest>
 
 using namespace tinctor::e2e;
@@ -24,10 +25,41 @@ bool waitForCount(const XSession& session, const QString& title, int count, int 
     return false;
 }
 
+// Polls until no clipboard keeper runs on the session's display; false after the timeout.
+bool waitForNoKeeper(const XSession& session, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!session.processesOf(QStringLiteral(TINCTOR_KEEPER)).isEmpty()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// Waits until the program has ended, however quickly it did.
+bool ended(QProcess& program)
+{
+    return program.state() == QProcess::NotRunning || program.waitForFinished(10000);
+}
+
+// Puts text on the clipboard as another program would.
+bool copyElsewhere(const XSession& session, const QByteArray& text)
+{
+    QTemporaryFile file;
+    if (!file.open() || file.write(text) != text.size() || !file.flush())
+        return false;
+    return session
+        .run(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"),
+                                       QStringLiteral("clipboard"), file.fileName()})
+        .ok();
+}
+
 } // namespace
 
-// Copies reach the real X clipboard exactly as shown; the information window opens and closes
-// from the keyboard.
+// Copies reach the real X clipboard exactly as shown, and outlive the program, with a clipboard
+// manager or without; the information window opens and closes from the keyboard.
 class TestClipboardE2E final : public QObject {
     Q_OBJECT
 
@@ -39,6 +71,9 @@ private slots:
     void clickedReadoutIsCopied();
     void copyMenuCopiesThePointedColour();
     void informationWindowOpensAndCloses();
+    void copyOutlivesTheProgram();
+    void managerTakesTheCopy();
+    void laterCopyElsewhereIsLeftAlone();
 
 private:
     std::unique_ptr<XSession> m_session;
@@ -119,6 +154,56 @@ void TestClipboardE2E::informationWindowOpensAndCloses()
     QVERIFY(m_session->pressKeys(*card, QStringLiteral("Return")));
     QVERIFY(waitForCount(*m_session, QStringLiteral("Varnel"), 0));
     QCOMPARE(m_tinctor->process().state(), QProcess::Running);
+}
+
+void TestClipboardE2E::copyOutlivesTheProgram()
+{
+    // No clipboard manager runs here: the program hands its copy to the keeper as it ends.
+    const auto copied = m_tinctor->copy(TinctorDriver::Copy::Rgb, true);
+    QVERIFY(copied && !copied->isEmpty());
+    QVERIFY(m_session->processesOf(QStringLiteral(TINCTOR_KEEPER)).isEmpty());
+    QVERIFY(m_tinctor->keys(QStringLiteral("alt+e")));
+    QVERIFY(ended(m_tinctor->process()));
+    QCOMPARE(m_tinctor->process().exitCode(), 0);
+    QCOMPARE(m_session->clipboard(), copied);
+    QCOMPARE(m_session->processesOf(QStringLiteral(TINCTOR_KEEPER)).size(), 1);
+
+    // Another program copies: the keeper's work is done.
+    QVERIFY(copyElsewhere(*m_session, "elsewhere"));
+    QVERIFY(waitForNoKeeper(*m_session));
+    QCOMPARE(m_session->clipboard(), std::optional<QByteArray>("elsewhere"));
+}
+
+void TestClipboardE2E::managerTakesTheCopy()
+{
+    // A clipboard manager that records the toolkit's SAVE_TARGETS hand-off (python3-xlib).
+    const QString python = QStringLiteral(SYSTEM_PYTHON);
+    if (m_session->run(python, {QStringLiteral("-c"), QStringLiteral("import Xlib")}).exitCode != 0)
+        QSKIP("no python3 with Xlib for the clipboard manager double");
+    QProcess& manager = m_session->startClient(
+        python, ClientOptions{.arguments = {QStringLiteral(SAVETARGETS_MANAGER)}});
+    // Whole lines only: an unbuffered Python writes the text and the line's end apart.
+    QTRY_VERIFY_WITH_TIMEOUT(manager.canReadLine(), 10000);
+    QCOMPARE(manager.readLine().trimmed(), QByteArray("ready"));
+
+    const auto copied = m_tinctor->copy(TinctorDriver::Copy::Rgb, true);
+    QVERIFY(copied && !copied->isEmpty());
+    QVERIFY(m_tinctor->keys(QStringLiteral("alt+e")));
+    QVERIFY(ended(m_tinctor->process()));
+    QTRY_VERIFY_WITH_TIMEOUT(manager.canReadLine(), 10000);
+    QCOMPARE(manager.readLine().trimmed(), "saved: " + *copied);
+    QCOMPARE(m_session->clipboard(), copied);
+    QVERIFY(m_session->processesOf(QStringLiteral(TINCTOR_KEEPER)).isEmpty());
+}
+
+void TestClipboardE2E::laterCopyElsewhereIsLeftAlone()
+{
+    QVERIFY(m_tinctor->copy(TinctorDriver::Copy::Rgb, true));
+    QVERIFY(copyElsewhere(*m_session, "elsewhere"));
+    QVERIFY(m_tinctor->keys(QStringLiteral("alt+e")));
+    QVERIFY(ended(m_tinctor->process()));
+    QCOMPARE(m_session->clipboard(), std::optional<QByteArray>("elsewhere"));
+    QVERIFY(m_session->processesOf(QStringLiteral(TINCTOR_KEEPER)).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestClipboardE2E)

@@ -378,6 +378,26 @@ std::optional<qint64> XSession::windowPid(WindowId window) const
     return match.captured(1).toLongLong();
 }
 
+QList<qint64> XSession::processesOf(const QString& executable) const
+{
+    const QString wanted = QFileInfo(executable).canonicalFilePath();
+    const QByteArray onThisDisplay = "DISPLAY=" + m_display.toLocal8Bit();
+    QList<qint64> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        const QString folder = QStringLiteral("/proc/") + entry;
+        // A process that has ended but not yet been reaped has no executable any more.
+        if (!isPid || QFileInfo(folder + QStringLiteral("/exe")).symLinkTarget() != wanted)
+            continue;
+        QFile environment(folder + QStringLiteral("/environ"));
+        if (environment.open(QIODevice::ReadOnly) &&
+            environment.readAll().split('\0').contains(onThisDisplay))
+            found << pid;
+    }
+    return found;
+}
+
 bool XSession::focus(WindowId window, int timeoutMs) const
 {
     // windowactivate without --sync: with --sync it never returns while a modal window is up.

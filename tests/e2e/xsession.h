@@ -87,6 +87,9 @@ public:
 
     std::optional<WindowGeometry> geometry(WindowId window) const;
     std::optional<qint64> windowPid(WindowId window) const;
+    // The running processes of that executable that were started on this display, however far
+    // from the test they were started.
+    QList<qint64> processesOf(const QString& executable) const;
 
     // Gives the window the keyboard focus and waits until it has it.
     bool focus(WindowId window, int timeoutMs = 10000) const;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Installs the build into a scratch prefix with `cmake --install` and checks what a desktop reads
 from it: the desktop entry and the AppStream file pass Debian's validators and name the program,
-its version and its icon; both icons are the program's own picture.
+its version and its icon; both icons are the program's own picture. The clipboard keeper lies
+where the installed program looks for it.
 
 Usage: check_install.py --build-dir DIR --icon resources/tinctor.png
 """
@@ -10,6 +11,7 @@ import argparse
 import configparser
 import filecmp
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -20,7 +22,8 @@ DESKTOP = f"share/applications/{APP_ID}.desktop"
 METAINFO = f"share/metainfo/{APP_ID}.metainfo.xml"
 PNG_ICON = f"share/icons/hicolor/32x32/apps/{APP_ID}.png"
 SVG_ICON = f"share/icons/hicolor/scalable/apps/{APP_ID}.svg"
-INSTALLED = {"bin/tinctor", DESKTOP, METAINFO, PNG_ICON, SVG_ICON}
+KEEPER = "libexec/tinctor/tinctor-clipboard-keeper"
+INSTALLED = {"bin/tinctor", KEEPER, DESKTOP, METAINFO, PNG_ICON, SVG_ICON}
 
 DESKTOP_KEYS = {
     "Type": "Application",
@@ -107,6 +110,17 @@ def check_icons(prefix, icon, scratch):
     check(pixels(drawn) == pixels(icon), "the scalable icon drawn at 32 x 32 differs from tinctor.png")
 
 
+def check_keeper(prefix):
+    check(os.access(os.path.join(prefix, KEEPER), os.X_OK), f"{KEEPER} is not executable")
+    # The program holds the keeper's folder relative to its own, a text of its read-only data.
+    with open(os.path.join(prefix, "bin/tinctor"), "rb") as program:
+        folders = re.findall(rb"(\.\./[!-~]*)\0", program.read())
+    keeper = os.path.basename(KEEPER)
+    check(any(os.path.isfile(os.path.join(prefix, "bin", folder.decode(), keeper))
+              for folder in folders),
+          f"bin/tinctor names none of its folders that holds {keeper}: {folders}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-dir", required=True)
@@ -120,12 +134,13 @@ def main():
         check(found == INSTALLED, f"installed {sorted(found)}, expected {sorted(INSTALLED)}")
         check(os.access(os.path.join(prefix, "bin/tinctor"), os.X_OK), "bin/tinctor is not executable")
         if not INSTALLED - found:
+            check_keeper(prefix)
             check_desktop_entry(prefix)
             check_metainfo(prefix)
             check_icons(prefix, args.icon, scratch)
     if failures:
         sys.exit("\n".join(failures))
-    print("install tree: desktop entry, metainfo and icons pass")
+    print("install tree: desktop entry, metainfo, icons and the clipboard keeper pass")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,7 @@
+#include "clipboardhandoff.h"
+
+namespace tinctor::app {
+
+void keepClipboard() {}
+
+} // namespace tinctor::app

@@ -1,0 +1,95 @@
+// The clipboard keeper: started by Tinctor on its way out when no clipboard manager runs, it
+// reads the copied text on standard input, takes the CLIPBOARD selection, writes one byte on
+// standard output once it owns it, and serves the text until another client copies or the
+// display goes away. It holds nothing else: no file, no folder, no terminal.
+
+#include "keeper/selectionkeeper.h"
+#include "keeper/textoffer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr const char* Name = "tinctor-clipboard-keeper";
+// Copies are a few characters long; far more than that is not a copy of this program's.
+constexpr std::size_t LongestText = 64 * 1024;
+
+void detach()
+{
+    // Its own session, so that no terminal's hang-up or interrupt meant for the program's
+    // successors reaches it; the root folder, so that it keeps no file system busy; and of the
+    // program's open files only the two pipes it was given on standard input and output.
+    setsid();
+    if (chdir("/") != 0)
+        std::perror(Name);
+    close_range(STDERR_FILENO + 1, UINT_MAX, 0);
+    // A requestor or the program gone is not the keeper's end: only the server's going is.
+    signal(SIGPIPE, SIG_IGN);
+}
+
+std::optional<std::string> readText()
+{
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got == 0)
+            return text;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 || text.size() + static_cast<std::size_t>(got) > LongestText)
+            return std::nullopt;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+void tellOwner()
+{
+    const char owned = '1';
+    // The program may have stopped waiting: the text is served all the same.
+    while (write(STDOUT_FILENO, &owned, 1) < 0 && errno == EINTR) {
+    }
+}
+
+// The pipes and the program's standard error are let go of once the selection is held.
+void letGoOfStreams()
+{
+    const int nowhere = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nowhere < 0)
+        return;
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        dup2(nowhere, stream);
+    close(nowhere);
+}
+
+} // namespace
+
+int main()
+{
+    using namespace tinctor::keeper;
+
+    detach();
+    const auto text = readText();
+    if (!text || !isUtf8(*text)) {
+        std::fprintf(stderr, "%s: standard input holds no text of at most %zu bytes of UTF-8\n",
+                     Name, LongestText);
+        return 2;
+    }
+    SelectionKeeper keeper(*text);
+    if (!keeper.takeSelection()) {
+        std::fprintf(stderr, "%s: %s\n", Name, keeper.error().c_str());
+        return 1;
+    }
+    tellOwner();
+    letGoOfStreams();
+    keeper.serve();
+    return 0;
+}

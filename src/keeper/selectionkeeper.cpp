@@ -1,0 +1,212 @@
+#include "selectionkeeper.h"
+
+#include <array>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+namespace tinctor::keeper {
+
+namespace {
+
+constexpr std::string_view WindowName = "tinctor-clipboard-keeper";
+// ChangeProperty's own fields, ahead of the data, in bytes.
+constexpr std::size_t PropertyRequestHeader = sizeof(xcb_change_property_request_t);
+// The longest MULTIPLE list read, in 32-bit elements: far more pairs than any client asks for.
+constexpr std::uint32_t LongestPairList = 1024;
+
+} // namespace
+
+SelectionKeeper::SelectionKeeper(std::string text)
+    : m_text(std::move(text))
+{}
+
+bool SelectionKeeper::takeSelection()
+{
+    if (!connect() || !internAtoms() || !createWindow())
+        return false;
+    const auto time = serverTime();
+    if (!time || !own(*time))
+        return false;
+    const std::size_t largest =
+        std::size_t{xcb_get_maximum_request_length(m_connection.get())} * 4 - PropertyRequestHeader;
+    m_offer.emplace(m_atoms, std::move(m_text), *time, largest);
+    return true;
+}
+
+bool SelectionKeeper::connect()
+{
+    int number = 0;
+    m_connection.reset(xcb_connect(nullptr, &number));
+    if (xcb_connection_has_error(m_connection.get()) != 0) {
+        m_error = "cannot open the display";
+        return false;
+    }
+    m_screen = xcb::screenOfNumber(xcb_get_setup(m_connection.get()), number);
+    if (m_screen == nullptr) {
+        m_error = "the display has no such screen";
+        return false;
+    }
+    return true;
+}
+
+bool SelectionKeeper::internAtoms()
+{
+    const std::array<std::pair<Atom*, std::string_view>, 10> names{{
+        {&m_atoms.selection, "CLIPBOARD"},
+        {&m_atoms.targets, "TARGETS"},
+        {&m_atoms.multiple, "MULTIPLE"},
+        {&m_atoms.timestamp, "TIMESTAMP"},
+        {&m_atoms.atomPair, "ATOM_PAIR"},
+        {&m_atoms.utf8String, "UTF8_STRING"},
+        {&m_atoms.plainUtf8, "text/plain;charset=utf-8"},
+        {&m_atoms.plain, "text/plain"},
+        {&m_atoms.text, "TEXT"},
+        {&m_atoms.compoundText, "COMPOUND_TEXT"},
+    }};
+    // All questions first, then all answers: one round trip.
+    std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        cookies[i] = xcb_intern_atom(m_connection.get(), 0,
+                                     static_cast<std::uint16_t>(names[i].second.size()),
+                                     names[i].second.data());
+    bool all = true;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        xcb_generic_error_t* error = nullptr;
+        const xcb::Reply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(m_connection.get(), cookies[i], &error));
+        const xcb::Reply<xcb_generic_error_t> owned(error);
+        if (reply)
+            *names[i].first = reply->atom;
+        all = all && reply != nullptr;
+    }
+    if (!all)
+        m_error = "the server named no atoms";
+    return all;
+}
+
+bool SelectionKeeper::createWindow()
+{
+    // An unmapped window of its own, which only owns the selection and hears of its properties.
+    m_window = xcb_generate_id(m_connection.get());
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    return !failed(xcb_create_window_checked(m_connection.get(), XCB_COPY_FROM_PARENT, m_window,
+                                             m_screen->root, 0, 0, 1, 1, 0,
+                                             XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                                             XCB_CW_EVENT_MASK, &events),
+                   "cannot create its window");
+}
+
+std::optional<Timestamp> SelectionKeeper::serverTime()
+{
+    // The selection is taken at a real server time, never CurrentTime: a property change on the
+    // window says what time it is. Its name doubles as what the window is, for xprop.
+    if (failed(xcb_change_property_checked(m_connection.get(), XCB_PROP_MODE_REPLACE, m_window,
+                                           XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                                           static_cast<std::uint32_t>(WindowName.size()),
+                                           WindowName.data()),
+               "cannot name its window"))
+        return std::nullopt;
+    while (const xcb::Reply<xcb_generic_event_t> event{xcb_wait_for_event(m_connection.get())}) {
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+            continue;
+        const auto& change = *reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+        if (change.window == m_window)
+            return change.time;
+    }
+    m_error = "the connection to the display was lost";
+    return std::nullopt;
+}
+
+bool SelectionKeeper::own(Timestamp time)
+{
+    if (failed(
+            xcb_set_selection_owner_checked(m_connection.get(), m_window, m_atoms.selection, time),
+            "cannot take the clipboard"))
+        return false;
+    // A client that took the selection at a later time than ours keeps it.
+    const xcb::Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        m_connection.get(), xcb_get_selection_owner(m_connection.get(), m_atoms.selection),
+        nullptr));
+    if (!owner || owner->owner != m_window) {
+        m_error = "another client holds the clipboard";
+        return false;
+    }
+    return true;
+}
+
+bool SelectionKeeper::failed(xcb_void_cookie_t request, const char* what)
+{
+    const xcb::Reply<xcb_generic_error_t> error(xcb_request_check(m_connection.get(), request));
+    if (!error && xcb_connection_has_error(m_connection.get()) == 0)
+        return false;
+    m_error = what;
+    if (error)
+        m_error += " (X error " + std::to_string(error->error_code) + ")";
+    return true;
+}
+
+void SelectionKeeper::serve()
+{
+    while (const xcb::Reply<xcb_generic_event_t> event{xcb_wait_for_event(m_connection.get())}) {
+        switch (event->response_type & 0x7F) {
+        case XCB_SELECTION_REQUEST:
+            answer(*reinterpret_cast<const xcb_selection_request_event_t*>(event.get()));
+            break;
+        case XCB_SELECTION_CLEAR:
+            // Another client copied: the text is no longer the clipboard's, and the keeper's
+            // work is done.
+            if (reinterpret_cast<const xcb_selection_clear_event_t*>(event.get())->selection ==
+                m_atoms.selection)
+                return;
+            break;
+        default:
+            // Errors come from requestors that went away before their answer was written: the
+            // answer is lost with them, and nothing else is.
+            break;
+        }
+    }
+}
+
+void SelectionKeeper::answer(const xcb_selection_request_event_t& request)
+{
+    ConversionRequest conversion{request.selection, request.target, request.property, request.time};
+    if (request.target == m_atoms.multiple && request.property != XCB_ATOM_NONE)
+        conversion.multiplePairs = atomPairs(request.requestor, request.property);
+    const Answer answer = m_offer->answer(conversion);
+    for (const PropertyWrite& property : answer.writes)
+        write(request.requestor, property);
+
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = answer.notifyProperty;
+    xcb_send_event(m_connection.get(), 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&notify));
+    xcb_flush(m_connection.get());
+}
+
+std::optional<std::vector<Atom>> SelectionKeeper::atomPairs(xcb_window_t window, Atom property)
+{
+    const xcb::Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(m_connection.get(),
+                               xcb_get_property(m_connection.get(), 0, window, property,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, LongestPairList),
+                               nullptr));
+    if (!reply || reply->format != 32 || reply->bytes_after != 0)
+        return std::nullopt;
+    const auto* atoms = static_cast<const Atom*>(xcb_get_property_value(reply.get()));
+    return std::vector<Atom>(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+void SelectionKeeper::write(xcb_window_t window, const PropertyWrite& property)
+{
+    const auto elements = static_cast<std::uint32_t>(property.data.size() / (property.format / 8));
+    xcb_change_property(m_connection.get(), XCB_PROP_MODE_REPLACE, window, property.property,
+                        property.type, property.format, elements, property.data.data());
+}
+
+} // namespace tinctor::keeper
