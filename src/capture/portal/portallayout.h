@@ -13,8 +13,8 @@
 namespace tinctor {
 
 // One stream as the portal placed it: its top-left corner and size in the desktop's layout
-// units, and the store its frames and pointer sightings arrive in. A portal that leaves out the
-// corner (KDE's remote-desktop portal) or the size gives neither.
+// units, and the store its frames and pointer sightings arrive in. No position where the portal
+// gives none (KDE's remote-desktop portal), a size of 0 where it gives none.
 struct PlacedStream {
     std::optional<ScreenPoint> position;
     std::int32_t width = 0;
