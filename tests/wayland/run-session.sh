@@ -1,24 +1,29 @@
 #!/bin/sh
 # The Wayland end-to-end test: builds a private desktop session and runs tst_waylandcapture's
-# phases in it. Run by CTest as: run-session.sh TEST_BINARY BOARD_BINARY SOURCE_DIR
+# phases in it. Run by CTest as:
+#   run-session.sh TEST_BINARY BOARD_BINARY SOURCE_DIR [SESSION_SCRIPT [ARGUMENTS...]]
 #
 # The session: a private D-Bus session bus that activates nothing, PipeWire and WirePlumber,
-# mutter headless on two virtual monitors (640 x 480 and 320 x 240), the real xdg-desktop-portal
-# front end pointed at testportal.py, and the colour board painted over both monitors. A
-# desktop session is a user's, never root's: run as root (as CI is), everything runs as nobody,
-# from copies in a directory of its own, since nobody may not be able to read the build tree.
+# mutter headless on two virtual monitors, the real xdg-desktop-portal front end pointed at
+# testportal.py, and the colour board painted over both monitors. SESSION_SCRIPT (session.sh
+# unless given) starts them, with its ARGUMENTS, and runs the phases. A desktop session is a
+# user's, never root's: run as root (as CI is), everything runs as nobody, from copies in a
+# directory of its own, since nobody may not be able to read the build tree.
 set -eu
 
 test_binary=$1
 board_binary=$2
 source_dir=$3
+session_script=${4:-session.sh}
+shift 3
+[ $# -eq 0 ] || shift
 
 skip() {
     echo "SKIP: $*"
     exit 77
 }
 
-for tool in mutter pipewire wireplumber dbus-run-session gdbus setpriv \
+for tool in mutter pipewire wireplumber dbus-run-session gdbus gsettings setpriv \
     /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-permission-store /usr/bin/python3; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (scripts/install-deps)"
 done
@@ -54,7 +59,8 @@ trap 'exit 130' INT TERM
 mkdir -p "$work/bin" "$work/portals" "$work/logs" "$work/home" "$work/config" \
     "$work/config-refused" "$work/runtime"
 chmod 700 "$work/runtime"
-cp "$test_binary" "$board_binary" "$source_dir/testportal.py" "$source_dir/session.sh" "$work/bin/"
+cp "$test_binary" "$board_binary" "$source_dir/testportal.py" "$source_dir/displayconfig.py" \
+    "$source_dir"/session*.sh "$work/bin/"
 cp "$source_dir/tinctortest.portal" "$work/portals/"
 cat >"$work/bus.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -104,6 +110,6 @@ setsid $as_user env -i \
     GSETTINGS_BACKEND=memory \
     NO_AT_BRIDGE=1 \
     $sanitizer_options \
-    dbus-run-session --config-file="$work/bus.conf" -- sh "$work/bin/session.sh" &
+    dbus-run-session --config-file="$work/bus.conf" -- sh "$work/bin/$session_script" "$@" &
 session_pid=$!
 wait "$session_pid"

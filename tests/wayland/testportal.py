@@ -37,21 +37,21 @@ def log(*words):
     print("testportal:", *words, file=sys.stderr, flush=True)
 
 
-def monitor_layout(bus):
-    """Every monitor's connector with its logical position and size."""
+def monitor_connectors(bus):
+    """Every monitor's connector, in the order of mutter's logical monitors."""
     config = bus.get_object(DISPLAY_CONFIG, "/org/gnome/Mutter/DisplayConfig")
-    _serial, monitors, logical, _props = config.GetCurrentState(dbus_interface=DISPLAY_CONFIG)
-    sizes = {}
-    for (connector, *_), modes, _ in monitors:
-        for mode in modes:
-            if mode[6].get("is-current"):
-                sizes[connector] = (int(mode[1]), int(mode[2]))
-    layout = []
-    for x, y, scale, _transform, _primary, members, _ in logical:
-        for connector, *_ in members:
-            w, h = sizes.get(connector, (0, 0))
-            layout.append((str(connector), int(x), int(y), int(w / scale), int(h / scale)))
-    return layout
+    _serial, _monitors, logical, _props = config.GetCurrentState(dbus_interface=DISPLAY_CONFIG)
+    return [str(connector) for *_, members, _ in logical for connector, *_ in members]
+
+
+def stream_placement(bus, stream_path):
+    """Where mutter places a monitor's stream, as GNOME's portal back end passes it on: its own
+    "position" and "size" parameters, in the layout's units (pixels in mutter's physical layout
+    mode, pixels divided by the monitor's scale in the logical one)."""
+    stream = bus.get_object(MUTTER, stream_path)
+    parameters = stream.Get(MUTTER_STREAM, "Parameters", dbus_interface=dbus.PROPERTIES_IFACE)
+    return (tuple(int(v) for v in parameters["position"]),
+            tuple(int(v) for v in parameters["size"]))
 
 
 class Session(dbus.service.Object):
@@ -179,11 +179,11 @@ class Portal(dbus.service.Object):
         session.mutter_session = self.bus.get_object(MUTTER, path)
         streams = []
         pending = []
-        for connector, x, y, w, h in monitor_layout(self.bus):
+        for connector in monitor_connectors(self.bus):
             stream_path = session.mutter_session.RecordMonitor(
                 connector, dbus.Dictionary({"cursor-mode": dbus.UInt32(mode)}, signature="sv"),
                 dbus_interface=MUTTER_SESSION)
-            entry = {"node": None, "position": (x, y), "size": (w, h)}
+            entry = {"node": None, "path": stream_path}
             streams.append(entry)
             pending.append((stream_path, entry))
 
@@ -207,6 +207,7 @@ class Portal(dbus.service.Object):
 
         def node_added(node, entry):
             entry["node"] = int(node)
+            entry["position"], entry["size"] = stream_placement(self.bus, entry["path"])
             if all(s["node"] is not None for s in streams):
                 answer()
 

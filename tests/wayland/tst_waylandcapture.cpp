@@ -9,6 +9,8 @@
 //   revoked   the desktop ends the screen cast under a running capture
 //   refused   no token, and the user refuses
 //   pick      a portal without cursor metadata: the one-shot colour pick
+//   scaled    monitors at scale 2 or mixed scales (session-scaled.sh): the pixel under the
+//             pointer on both sides of the edge between the monitors, read again and again
 
 #include "capture/captureloop.h"
 #include "capture/capturetoggle.h"
@@ -83,10 +85,17 @@ QString objectPathIn(const QDBusMessage& reply)
     return reply.arguments().value(0).value<QDBusObjectPath>().path();
 }
 
+using Monitors = std::array<test::BoardMonitor, 2>;
+
 // Moves mutter's pointer through a remote-desktop session of its own, which records every
-// monitor: a position is given to mutter on the stream of the monitor it lies on.
+// monitor: a position on the board is given to mutter on the stream of the monitor it lies on,
+// in that monitor's pixels.
 class RemotePointer final {
 public:
+    explicit RemotePointer(const Monitors& monitors = test::BoardMonitors)
+        : m_monitors(monitors)
+    {}
+
     bool start()
     {
         const QDBusMessage session =
@@ -105,7 +114,7 @@ public:
                     QStringLiteral("CreateSession"), {properties});
         if (!succeeded(castSession))
             return false;
-        for (const test::BoardMonitor& monitor : test::BoardMonitors) {
+        for (const test::BoardMonitor& monitor : m_monitors) {
             const QDBusMessage stream =
                 busCall(Cast, objectPathIn(castSession), Cast + QStringLiteral(".Session"),
                         QStringLiteral("RecordMonitor"),
@@ -128,7 +137,7 @@ public:
     bool moveTo(int x, int y)
     {
         for (std::size_t i = 0; i < m_streams.size(); ++i) {
-            const test::BoardMonitor& monitor = test::BoardMonitors[i];
+            const test::BoardMonitor& monitor = m_monitors[i];
             if (x < monitor.x || y < monitor.y || x >= monitor.x + monitor.width ||
                 y >= monitor.y + monitor.height)
                 continue;
@@ -144,6 +153,7 @@ private:
     const QString Desktop = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
     const QString DesktopSession = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
     const QString Cast = QStringLiteral("org.gnome.Mutter.ScreenCast");
+    Monitors m_monitors;
     QString m_session;
     std::vector<QString> m_streams;
 };
@@ -398,12 +408,85 @@ private slots:
     }
 };
 
+// Monitors at scale 2, or at scales 1 and 2, in either of mutter's layout modes: the pixel under
+// the pointer on both sides of the edge between the monitors. Near that edge mutter reports the
+// pointer to both streams, to one of them at a position off its frame; with the board's
+// heartbeat both streams keep sending frames with the pointer, in any order, so a reading that
+// depends on which stream spoke last changes from tick to tick. Each place is read many times.
+class ScaledCapture : public QObject {
+    Q_OBJECT
+
+    // A move shows within a tick or two; a readout still wrong after this is wrong.
+    static constexpr int MoveWaitMs = 4000;
+    static constexpr int Readings = 16;
+    static constexpr int ReadingGapMs = CaptureIntervalMs / 2;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        QVERIFY(m_pointer.start());
+        QVERIFY(m_pointer.moveTo(300, 300));
+        m_tinctor = std::make_unique<Tinctor>();
+        m_tinctor->switchCapture();
+        QVERIFY(m_tinctor->capturing());
+        m_tinctor->minimise();
+        QCOMPARE(readoutAfterStart(m_pointer, *m_tinctor, 301, 301),
+                 packedText(test::boardColourAt(301, 301)));
+    }
+
+    // In the order the pointer visits them; the first monitor ends at x 1599, the second begins
+    // at 1600 and is the taller.
+    void pixelUnderThePointer_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::newRow("first monitor, middle") << 800 << 480;
+        QTest::newRow("first monitor, last column") << 1599 << 100;
+        QTest::newRow("second monitor, first column") << 1600 << 100;
+        // Read at half the y, this is the cell above.
+        QTest::newRow("second monitor, second column") << 1601 << 130;
+        QTest::newRow("back on the first monitor's last column") << 1599 << 130;
+        QTest::newRow("first monitor, last column, low") << 1599 << 900;
+        QTest::newRow("second monitor, first column, low") << 1600 << 900;
+        QTest::newRow("second monitor, below the first") << 1700 << 1100;
+        QTest::newRow("second monitor's last pixel") << 2879 << 1199;
+        QTest::newRow("first monitor's first pixel") << 0 << 0;
+    }
+
+    void pixelUnderThePointer()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        const QString expected = packedText(test::boardColourAt(x, y));
+        QVERIFY(m_pointer.moveTo(x, y));
+        QTRY_COMPARE_WITH_TIMEOUT(m_tinctor->packed(), expected, MoveWaitMs);
+        // Every tick for a while: about eight.
+        QStringList wrong;
+        for (int i = 0; i < Readings; ++i) {
+            QTest::qWait(ReadingGapMs);
+            if (m_tinctor->packed() != expected)
+                wrong << m_tinctor->packed();
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2 readings were not %3: %4")
+                                                 .arg(wrong.size())
+                                                 .arg(Readings)
+                                                 .arg(expected, wrong.join(u' '))));
+    }
+
+    void cleanupTestCase() { m_tinctor.reset(); }
+
+private:
+    RemotePointer m_pointer{test::ScaledBoardMonitors};
+    std::unique_ptr<Tinctor> m_tinctor;
+};
+
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     if (argc < 2) {
-        std::fputs("usage: tst_waylandcapture missing|first|restored|revoked|refused|pick [QtTest "
-                   "options]\n",
+        std::fputs("usage: tst_waylandcapture missing|first|restored|revoked|refused|pick|scaled "
+                   "[QtTest options]\n",
                    stderr);
         return 2;
     }
@@ -422,6 +505,8 @@ int main(int argc, char* argv[])
         test = std::make_unique<FailedCapture>(RefusedText, true);
     else if (std::strcmp(phase, "pick") == 0)
         test = std::make_unique<PickFallback>();
+    else if (std::strcmp(phase, "scaled") == 0)
+        test = std::make_unique<ScaledCapture>();
     else
         return 2;
     return QTest::qExec(test.get(), argc - 1, argv + 1);

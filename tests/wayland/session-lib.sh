@@ -1,0 +1,101 @@
+# Sourced by the session scripts (session.sh, session-scaled.sh), inside the private session bus
+# run-session.sh makes: starts the desktop piece by piece, and ends every process it started
+# with the script.
+
+bin=$WORK/bin
+logs=$WORK/logs
+pids=""
+
+cleanup() {
+    for pid in $pids; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+
+# Should the test runner kill run-session.sh outright, its cleanup never runs: this ends the
+# whole session (the process group run-session.sh made) on its own, before CTest's timeout.
+(sleep 270 && kill -KILL 0) &
+pids="$! $pids"
+
+# start NAME COMMAND...: runs COMMAND in the background, its output in logs/NAME.log.
+start() {
+    name=$1
+    shift
+    "$@" >>"$logs/$name.log" 2>&1 &
+    pids="$! $pids"
+    last_pid=$!
+}
+
+# stop PID...: ends processes start started, and waits for them.
+stop() {
+    kill "$@" 2>/dev/null || true
+    wait "$@" 2>/dev/null || true
+}
+
+wait_for_name() {
+    gdbus wait --session --timeout 30 "$1" || {
+        echo "session: $1 did not appear on the bus" >&2
+        exit 1
+    }
+}
+
+phase() {
+    echo "== phase $*"
+    "$bin/tst_waylandcapture" "$@"
+}
+
+wait_for_socket() {
+    i=0
+    until [ -S "$XDG_RUNTIME_DIR/$1" ]; do
+        i=$((i + 1))
+        [ "$i" -lt 300 ] || {
+            echo "session: no $1 socket" >&2
+            exit 1
+        }
+        sleep 0.1
+    done
+}
+
+start_pipewire() {
+    start pipewire pipewire
+    wait_for_socket pipewire-0
+    start wireplumber wireplumber
+}
+
+# start_mutter [VAR=VALUE...] -- MUTTER OPTIONS...: mutter headless, in software rendering (no
+# GPU here, nor in CI), with the environment given.
+start_mutter() {
+    environment=""
+    while [ "$1" != "--" ]; do
+        environment="$environment $1"
+        shift
+    done
+    shift
+    # shellcheck disable=SC2086 # the environment is a list of words
+    start mutter env LIBGL_ALWAYS_SOFTWARE=1 $environment mutter --headless --wayland --no-x11 \
+        --wayland-display="$WAYLAND_DISPLAY" "$@"
+    wait_for_name org.gnome.Mutter.ScreenCast
+    wait_for_name org.gnome.Mutter.RemoteDesktop
+    wait_for_name org.gnome.Mutter.DisplayConfig
+    wait_for_socket "$WAYLAND_DISPLAY"
+}
+
+start_permission_store() {
+    start permission-store /usr/libexec/xdg-permission-store --replace
+    wait_for_name org.freedesktop.impl.portal.PermissionStore
+}
+
+# start_portal [testportal.py options]: the real front end, and the stand-in back end; their
+# process ids in portal_pid and double_pid.
+# shellcheck disable=SC2034 # the session scripts use the ids
+start_portal() {
+    start testportal /usr/bin/python3 "$bin/testportal.py" "$@"
+    double_pid=$last_pid
+    wait_for_name org.freedesktop.impl.portal.desktop.tinctortest
+    start portal /usr/libexec/xdg-desktop-portal --replace
+    portal_pid=$last_pid
+    wait_for_name org.freedesktop.portal.Desktop
+}
