@@ -1,4 +1,5 @@
 #include "app/instanceguard.h"
+#include "app/lostwindowwatch.h"
 #include "app/startup.h"
 #include "app/version.h"
 #include "capture/captureloop.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QString::fromLatin1(version::DesktopFileName));
     ui::QtDialogs dialogs;
     ui::MainWindow window(dialogs);
+    const app::LostWindowWatch lostWindows(window);
 
     // Load: centre, take the screen context, then make sure this is the only copy.
     ui::centreOnScreen(window);
