@@ -258,6 +258,7 @@ private slots:
     void lockFilePlace_data();
     void lockFilePlace();
     void crowdOfCopiesIsRefused();
+    void fifoInTheLockPlace();
     void windowDestroyedByAnotherClient_data();
     void windowDestroyedByAnotherClient();
     void refusalDestroyedByAnotherClient();
@@ -534,6 +535,24 @@ void TestFaultsE2E::crowdOfCopiesIsRefused()
     QCOMPARE(lock.readLine().trimmed().toLongLong(), first.process().processId());
     QVERIFY(first.startCapture());
     QVERIFY2(first.waitForCaptureSwatch(RootColour), "the first copy no longer captures");
+}
+
+void TestFaultsE2E::fifoInTheLockPlace()
+{
+    // Taking the lock reads a file already in its place: from a FIFO, that read would wait for a
+    // writer for ever, with no window and no word.
+    XSession x({.windowManager = false});
+    QVERIFY2(x.isReady(), qPrintable(x.errorString()));
+    const QString lock = x.runtimeDir() + QLatin1Char('/') + LockName;
+    QCOMPARE(mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+
+    QProcess& program = x.startTinctor();
+    const QByteArray unguarded = "cannot guard against a second copy";
+    const QByteArray errors = errorsUntil(program, unguarded);
+    QVERIFY2(errors.startsWith("tinctor: ") && errors.contains(unguarded), errors.constData());
+    const auto window = x.waitForWindow(MainTitle, TimeoutMs);
+    QVERIFY2(window, "no main window");
+    QCOMPARE(x.windowPid(*window).value_or(-1), program.processId());
 }
 
 void TestFaultsE2E::windowDestroyedByAnotherClient_data()
