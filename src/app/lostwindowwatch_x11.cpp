@@ -8,6 +8,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
+
 namespace tinctor::app {
 
 namespace {
