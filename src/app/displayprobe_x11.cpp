@@ -24,6 +24,24 @@ bool hasTrueColour(const xcb_screen_t& screen)
     return false;
 }
 
+// The toolkit takes its image format from the root window's depth, and where the server installs
+// one colour map at a time, the root's, every window's pixels are shown through that map: only a
+// true-colour root of enough bits shows what the toolkit draws as drawn.
+bool rootIsTrueColour(const xcb_screen_t& screen)
+{
+    if (screen.root_depth < LeastTrueColourDepth)
+        return false;
+    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0;
+         xcb_depth_next(&depths)) {
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
+             xcb_visualtype_next(&visuals)) {
+            if (visuals.data->visual_id == screen.root_visual)
+                return visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 DisplayState x11DisplayState()
@@ -36,7 +54,9 @@ DisplayState x11DisplayState()
     const xcb_screen_t* screen = xcb::screenOfNumber(xcb_get_setup(connection.get()), number);
     if (screen == nullptr)
         return DisplayState::Unreachable;
-    return hasTrueColour(*screen) ? DisplayState::Usable : DisplayState::NoTrueColour;
+    if (!hasTrueColour(*screen))
+        return DisplayState::NoTrueColour;
+    return rootIsTrueColour(*screen) ? DisplayState::Usable : DisplayState::ScreenNotTrueColour;
 }
 
 } // namespace tinctor::app

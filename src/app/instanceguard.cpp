@@ -35,9 +35,19 @@ InstanceGuard::State heldByNobodyKnown(QLockFile& file, const QString& path)
     return take(file, path) ? InstanceGuard::State::Sole : InstanceGuard::State::AnotherRuns;
 }
 
+// Looked at before the lock is tried, without following a link: the lock's stale check reads an
+// existing file, and a FIFO there would keep that read waiting for a writer for ever.
+bool holdsNothingButALock(const QString& path)
+{
+    const QFileInfo place(path);
+    if (place.isSymLink())
+        return false;
+    return !place.exists() || place.isFile();
+}
+
 InstanceGuard::State lock(QLockFile& file, const QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !holdsNothingButALock(path))
         return InstanceGuard::State::Unguarded;
     // A lock is stale only when the copy that made it is gone, however long it has been held.
     file.setStaleLockTime(0);

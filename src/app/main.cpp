@@ -1,5 +1,6 @@
 #include "app/clipboardhandoff.h"
 #include "app/instanceguard.h"
+#include "app/lostwindowwatch.h"
 #include "app/startup.h"
 #include "app/version.h"
 #include "capture/captureloop.h"
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
     app::useItalianToolkitTexts(application);
     ui::QtDialogs dialogs;
     ui::MainWindow window(dialogs);
+    const app::LostWindowWatch lostWindows(window);
 
     // Load: centre, take the screen context, then make sure this is the only copy.
     ui::centreOnScreen(window);

@@ -74,6 +74,11 @@ bool displayReachable()
         std::fprintf(stderr,
                      "tinctor: display \"%.*s\" has only palette colours: cannot draw there\n",
                      length, display.data());
+    else if (state == DisplayState::ScreenNotTrueColour)
+        std::fprintf(stderr,
+                     "tinctor: display \"%.*s\" does not show its screen in true colour of 15 bits "
+                     "or more: cannot draw there\n",
+                     length, display.data());
     else
         std::fprintf(stderr, "tinctor: cannot open display \"%.*s\"\n", length, display.data());
     return false;

@@ -21,8 +21,8 @@ void prepareToolkitEnvironment();
 bool useItalianToolkitTexts(QCoreApplication& application);
 
 // False, with one line on standard error, when the toolkit will use X11 and the display cannot
-// be opened (the toolkit would otherwise abort with a core dump) or has no true-colour visual
-// (the toolkit would run without drawing anything).
+// be opened (the toolkit would otherwise abort with a core dump) or does not show its screen in
+// true colour (the toolkit would draw nothing there, or wrong colours).
 bool displayReachable();
 
 } // namespace tinctor::app

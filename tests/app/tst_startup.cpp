@@ -1,4 +1,5 @@
 #include "app/instanceguard.h"
+#include "fifotrap.h"
 #include "ui/windowplacement.h"
 
 #include <QDateTime>
@@ -7,9 +8,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace tinctor::app;
 
 Q_DECLARE_METATYPE(tinctor::app::InstanceGuard::State)
+
+namespace {
+
+// What stands where the lock file goes.
+enum class Occupant { Directory, LinkToALock, DanglingLink };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Occupant)
 
 class TestStartup final : public QObject {
     Q_OBJECT
@@ -24,6 +36,9 @@ private slots:
     void lockNamingNoProcess_data();
     void lockNamingNoProcess();
     void noPlaceForTheLock();
+    void somethingElseInThePlace_data();
+    void somethingElseInThePlace();
+    void fifoInThePlace();
 };
 
 void TestStartup::centring_data()
@@ -129,10 +144,50 @@ void TestStartup::noPlaceForTheLock()
     QCOMPARE(InstanceGuard(QString()).state(), InstanceGuard::State::Unguarded);
     QCOMPARE(InstanceGuard("/nonexistent-dir/tinctor.lock").state(),
              InstanceGuard::State::Unguarded);
-    // Something that is not a lock file stands where the lock goes: guard nothing, but start.
+}
+
+void TestStartup::somethingElseInThePlace_data()
+{
+    QTest::addColumn<Occupant>("occupant");
+    QTest::newRow("directory") << Occupant::Directory;
+    QTest::newRow("link to a held lock") << Occupant::LinkToALock;
+    QTest::newRow("dangling link") << Occupant::DanglingLink;
+}
+
+// Something that is not a lock file stands where the lock goes: guard nothing, but start.
+void TestStartup::somethingElseInThePlace()
+{
+    QFETCH(Occupant, occupant);
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir("tinctor.lock"));
-    QCOMPARE(InstanceGuard(dir.filePath("tinctor.lock")).state(), InstanceGuard::State::Unguarded);
+    const QString path = dir.filePath("tinctor.lock");
+    const QString elsewhere = dir.filePath("elsewhere.lock");
+    const InstanceGuard holder(elsewhere);
+    QCOMPARE(holder.state(), InstanceGuard::State::Sole);
+    switch (occupant) {
+    case Occupant::Directory:
+        QVERIFY(QDir(dir.path()).mkdir("tinctor.lock"));
+        break;
+    case Occupant::LinkToALock:
+        QVERIFY(QFile::link(elsewhere, path));
+        break;
+    case Occupant::DanglingLink:
+        QVERIFY(QFile::link(dir.filePath("nothing"), path));
+        break;
+    }
+    QCOMPARE(InstanceGuard(path).state(), InstanceGuard::State::Unguarded);
+}
+
+void TestStartup::fifoInThePlace()
+{
+    // The same, and at once: reading a FIFO waits for a writer that never comes.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tinctor.lock");
+    tinctor::test::FifoTrap fifo(path);
+    QVERIFY(fifo.isReady());
+    std::optional<InstanceGuard::State> state;
+    QVERIFY2(fifo.returnsUnaided([&] { state = InstanceGuard(path).state(); }),
+             "the guard waited on the FIFO");
+    QCOMPARE(state, InstanceGuard::State::Unguarded);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

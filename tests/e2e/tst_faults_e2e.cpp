@@ -36,6 +36,14 @@ const QString RootColourName = QStringLiteral("#12abf0");
 // Away from the centred main window, over the root.
 constexpr QPoint OverTheRoot{20, 20};
 
+// Destroys a window as another client may, with no word to the program that made it.
+bool destroyWindow(const XSession& x, WindowId window)
+{
+    return x
+        .run(QStringLiteral("xdotool"), {QStringLiteral("windowclose"), QString::number(window)})
+        .ok();
+}
+
 // The user the program runs as where permissions must hold: a test run as root starts it as
 // nobody, since root may write anywhere.
 constexpr uint Nobody = 65534;
@@ -250,6 +258,10 @@ private slots:
     void lockFilePlace_data();
     void lockFilePlace();
     void crowdOfCopiesIsRefused();
+    void fifoInTheLockPlace();
+    void windowDestroyedByAnotherClient_data();
+    void windowDestroyedByAnotherClient();
+    void refusalDestroyedByAnotherClient();
 
 private:
     void lockPlaceColumns();
@@ -523,6 +535,106 @@ void TestFaultsE2E::crowdOfCopiesIsRefused()
     QCOMPARE(lock.readLine().trimmed().toLongLong(), first.process().processId());
     QVERIFY(first.startCapture());
     QVERIFY2(first.waitForCaptureSwatch(RootColour), "the first copy no longer captures");
+}
+
+void TestFaultsE2E::fifoInTheLockPlace()
+{
+    // Taking the lock reads a file already in its place: from a FIFO, that read would wait for a
+    // writer for ever, with no window and no word.
+    XSession x({.windowManager = false});
+    QVERIFY2(x.isReady(), qPrintable(x.errorString()));
+    const QString lock = x.runtimeDir() + QLatin1Char('/') + LockName;
+    QCOMPARE(mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+
+    QProcess& program = x.startTinctor();
+    const QByteArray unguarded = "cannot guard against a second copy";
+    const QByteArray errors = errorsUntil(program, unguarded);
+    QVERIFY2(errors.startsWith("tinctor: ") && errors.contains(unguarded), errors.constData());
+    const auto window = x.waitForWindow(MainTitle, TimeoutMs);
+    QVERIFY2(window, "no main window");
+    QCOMPARE(x.windowPid(*window).value_or(-1), program.processId());
+}
+
+void TestFaultsE2E::windowDestroyedByAnotherClient_data()
+{
+    // Keys typed first and the window they open; the window then destroyed.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("opens");
+    QTest::addColumn<QString>("destroyed");
+    QTest::newRow("main window") << QString() << QString() << MainTitle;
+    QTest::newRow("main window, capture running")
+        << QStringLiteral("alt+p alt+a") << QString() << MainTitle;
+    QTest::newRow("main window under the information window")
+        << QStringLiteral("alt+i") << QStringLiteral("Varnel") << MainTitle;
+    QTest::newRow("information window")
+        << QStringLiteral("alt+i") << QStringLiteral("Varnel") << QStringLiteral("Varnel");
+    QTest::newRow("find question") << QStringLiteral("alt+t") << QStringLiteral("Trova Colore")
+                                   << QStringLiteral("Trova Colore");
+}
+
+// The toolkit hears nothing when another client destroys one of its windows. A main window
+// destroyed so ends the program as closing it would: status 0, the lock freed for the next copy.
+// Any other window is closed, and the main window goes on.
+void TestFaultsE2E::windowDestroyedByAnotherClient()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, opens);
+    QFETCH(QString, destroyed);
+    XSession x;
+    QVERIFY2(x.isReady(), qPrintable(x.errorString()));
+    QVERIFY(x.paintRoot(RootColourName));
+    QVERIFY(x.movePointer(OverTheRoot));
+    TinctorDriver tinctor(x);
+    QVERIFY2(tinctor.isReady(), qPrintable(tinctor.errorString()));
+    QProcess& program = tinctor.process();
+    if (!keys.isEmpty())
+        QVERIFY(tinctor.keys(keys));
+    if (!opens.isEmpty())
+        QVERIFY2(x.waitForWindow(opens, TimeoutMs), qPrintable(opens + " did not open"));
+
+    const auto window = x.waitForWindow(destroyed, TimeoutMs);
+    QVERIFY(window);
+    QVERIFY(destroyWindow(x, *window));
+
+    if (destroyed == MainTitle) {
+        QVERIFY2(ended(program), "the program lives on without its window");
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+                 describeEnd(program).constData());
+        QVERIFY(!QFile::exists(x.runtimeDir() + QLatin1Char('/') + LockName));
+        TinctorDriver next(x);
+        QVERIFY2(next.isReady(), qPrintable(next.errorString()));
+    } else {
+        // No longer held by a box nobody sees: the main window answers its keys again, once the
+        // program has heard of the loss, which the X tools cannot tell.
+        QElapsedTimer clock;
+        for (clock.start(); !x.waitForWindow(opens, 500);)
+            QVERIFY2(tinctor.keys(keys) && clock.elapsed() < TimeoutMs,
+                     qPrintable(opens + " did not open again"));
+        QCOMPARE(program.state(), QProcess::Running);
+    }
+    // The requests the toolkit still makes for the window it thinks it has are refused by the
+    // server: no news for standard error.
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+}
+
+void TestFaultsE2E::refusalDestroyedByAnotherClient()
+{
+    XSession x;
+    QVERIFY2(x.isReady(), qPrintable(x.errorString()));
+    TinctorDriver first(x);
+    QVERIFY2(first.isReady(), qPrintable(first.errorString()));
+    QProcess& copy = x.startTinctor();
+    const auto box = x.waitForWindow(RefusalTitle, TimeoutMs);
+    QVERIFY2(box, "no refusal");
+    QVERIFY(destroyWindow(x, *box));
+
+    // As if the box had been answered: the copy ends, and the first is left as it was.
+    QVERIFY2(ended(copy), "the refused copy lives on without its box");
+    QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0,
+             describeEnd(copy).constData());
+    QCOMPARE(copy.readAllStandardError(), QByteArray());
+    QCOMPARE(first.process().state(), QProcess::Running);
+    QCOMPARE(x.mappedWindows(MainTitle), QList<WindowId>{first.window()});
 }
 
 QTEST_GUILESS_MAIN(TestFaultsE2E)

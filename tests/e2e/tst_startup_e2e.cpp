@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 using namespace tinctor::e2e;
 
@@ -121,7 +122,8 @@ private slots:
     void lockOfKilledCopyIsRecovered();
     void missingDisplayEndsWithOneLine_data();
     void missingDisplayEndsWithOneLine();
-    void paletteOnlyDisplayEndsWithOneLine();
+    void displayWithoutTrueColourEndsWithOneLine_data();
+    void displayWithoutTrueColourEndsWithOneLine();
     void commandLineIsIgnored();
 
 private:
@@ -377,17 +379,38 @@ void TestStartupE2e::missingDisplayEndsWithOneLine()
     QVERIFY2(error.endsWith('\n') && error.count('\n') == 1 && error.size() > 1, error.constData());
 }
 
-void TestStartupE2e::paletteOnlyDisplayEndsWithOneLine()
+void TestStartupE2e::displayWithoutTrueColourEndsWithOneLine_data()
 {
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<std::optional<int>>("rootClass");
+    QTest::addColumn<QByteArray>("says");
     // Eight bits a pixel: palette visuals only, where the toolkit could draw nothing at all.
-    QVERIFY2(startSession({.windowManager = false, .depth = 8}), sessionError().constData());
+    QTest::newRow("palette only") << 8 << std::optional<int>() << QByteArray("palette");
+    // Deep true-colour visuals on offer, but not for the screen itself: the toolkit draws
+    // nothing on an 8-bit root, and wrong colours on a DirectColor one.
+    constexpr int TrueColor = 4;
+    constexpr int DirectColor = 5;
+    QTest::newRow("8-bit true-colour root")
+        << 8 << std::optional<int>(TrueColor) << QByteArray("true colour");
+    QTest::newRow("DirectColor root")
+        << 24 << std::optional<int>(DirectColor) << QByteArray("true colour");
+}
+
+void TestStartupE2e::displayWithoutTrueColourEndsWithOneLine()
+{
+    QFETCH(int, depth);
+    QFETCH(std::optional<int>, rootClass);
+    QFETCH(QByteArray, says);
+    QVERIFY2(startSession({.windowManager = false, .depth = depth, .rootClass = rootClass}),
+             sessionError().constData());
     QProcess& tinctor = m_session->startTinctor();
-    QVERIFY(tinctor.waitForFinished(TimeoutMs));
+    QVERIFY2(tinctor.waitForFinished(TimeoutMs), "the program did not end");
     QCOMPARE(tinctor.exitStatus(), QProcess::NormalExit);
-    QVERIFY(tinctor.exitCode() != 0);
+    QCOMPARE(tinctor.exitCode(), 1);
     const QByteArray error = tinctor.readAllStandardError();
-    QVERIFY2(error.endsWith('\n') && error.count('\n') == 1, error.constData());
-    QVERIFY2(error.contains("palette"), error.constData());
+    QVERIFY2(error.startsWith("tinctor: ") && error.endsWith('\n') && error.count('\n') == 1,
+             error.constData());
+    QVERIFY2(error.contains(says), error.constData());
 }
 
 void TestStartupE2e::commandLineIsIgnored()

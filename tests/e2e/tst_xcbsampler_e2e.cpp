@@ -15,6 +15,7 @@ class TestXcbSampler final : public QObject {
 private slots:
     void readsRealPixels_data();
     void readsRealPixels();
+    void directColourPixelsAreNotTakenForColours();
 };
 
 void TestXcbSampler::readsRealPixels_data()
@@ -57,6 +58,24 @@ void TestXcbSampler::readsRealPixels()
         QCOMPARE(sampler->readPixel(off), FailedRead);
     // The connection survives its errors.
     QCOMPARE(sampler->readPixel(point), colour);
+}
+
+void TestXcbSampler::directColourPixelsAreNotTakenForColours()
+{
+    // A DirectColor root: its pixels are colour-map indices laid out like true-colour ones. Read
+    // as colours, #12ABF0 came out as the small number its index makes.
+    constexpr int DirectColor = 5;
+    XSession session({.screen = QSize(640, 480), .windowManager = false, .rootClass = DirectColor});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QVERIFY(session.paintRoot(QStringLiteral("#12abf0")));
+    QVERIFY(session.movePointer(QPoint(101, 203)));
+
+    const auto sampler = XcbScreenSampler::connect(session.display().toLocal8Bit().constData());
+    QVERIFY(sampler);
+    ScreenPoint point;
+    QVERIFY(sampler->readPointer(point));
+    QCOMPARE(sampler->readPixel(point), FailedRead);
+    QVERIFY(!sampler->pixelFormat().isSupported());
 }
 
 QTEST_GUILESS_MAIN(TestXcbSampler)

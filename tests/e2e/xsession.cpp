@@ -142,6 +142,8 @@ bool XSession::startServer(const Options& options)
                           QStringLiteral("-noreset")};
     for (int number = 0; number < options.screens; ++number)
         arguments << QStringLiteral("-screen") << QString::number(number) << screen;
+    if (options.rootClass)
+        arguments << QStringLiteral("-cc") << QString::number(*options.rootClass);
     arguments << QStringLiteral("-nolisten") << QStringLiteral("tcp");
     m_server.setStandardErrorFile(m_scratch.filePath(QStringLiteral("xvfb.log")));
     dieWithParent(m_server);

@@ -56,6 +56,9 @@ public:
         bool windowManager = true;
         int depth = 24;  // bits per pixel of the screen
         int screens = 1; // X screens alike, :N.0 and on; the programs start on the first
+        // The class of the root window's visual, as Xvfb's -cc takes it (4 TrueColor, 5
+        // DirectColor...); unset: the server's choice for the depth.
+        std::optional<int> rootClass = {};
     };
 
     explicit XSession(const Options& options);

@@ -2,6 +2,7 @@
 // user's own and private, and only when it looks like a token the portal gives.
 
 #include "capture/portal/portaltokenstore.h"
+#include "fifotrap.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,7 @@ private slots:
     void emptyTokenForgetsIt();
     void untrustedFiles_data();
     void untrustedFiles();
+    void fifoInItsPlace();
 };
 
 void TestPortalTokenStore::savedOwnerOnlyAndReadBack()
@@ -126,6 +128,19 @@ void TestPortalTokenStore::untrustedFiles()
         writeFile(store.filePath(), content, mode);
     }
     QTEST(store.load(), "loaded");
+}
+
+void TestPortalTokenStore::fifoInItsPlace()
+{
+    // Refused like any file that is not a regular one, and at once: reading a FIFO waits for a
+    // writer that never comes.
+    QTemporaryDir root;
+    const PortalTokenStore store(root.path());
+    test::FifoTrap fifo(store.filePath());
+    QVERIFY(fifo.isReady());
+    QString loaded = QStringLiteral("unset");
+    QVERIFY2(fifo.returnsUnaided([&] { loaded = store.load(); }), "the load waited on the FIFO");
+    QCOMPARE(loaded, QString());
 }
 
 QTEST_APPLESS_MAIN(TestPortalTokenStore)

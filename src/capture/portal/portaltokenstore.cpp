@@ -77,7 +77,9 @@ QString PortalTokenStore::filePath() const
 QString PortalTokenStore::load() const
 {
     const QByteArray path = QFile::encodeName(filePath());
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Without O_NONBLOCK, a FIFO in the token's place would keep the open waiting for a writer
+    // that never comes; the check below refuses it once the open has returned.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return {};
     struct stat status {};

@@ -42,9 +42,10 @@ PixelFormat formatOf(const xcb_setup_t* setup, const xcb_screen_t* screen)
     PixelFormat format;
     format.bitsPerPixel = bitsPerPixelOfDepth(setup, screen->root_depth);
     format.mostSignificantFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    // Only a true-colour pixel holds its colour itself. A DirectColor one, though laid out alike,
+    // holds indices into the colour map: read as a colour it gives another, so none is read.
     const xcb_visualtype_t* visual = rootVisual(screen);
-    if (visual != nullptr && (visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
-                              visual->_class == XCB_VISUAL_CLASS_DIRECT_COLOR)) {
+    if (visual != nullptr && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
         format.redMask = visual->red_mask;
         format.greenMask = visual->green_mask;
         format.blueMask = visual->blue_mask;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+class QWidget;
+
+namespace tinctor::app {
+
+// Another X client may destroy a window of this program outright (xdotool windowclose, say), and
+// the toolkit tells the program nothing of it. While the watch lives, the program ends when its
+// main window goes that way, with status 0, as if the window had been closed; any other window
+// of its own that goes that way is closed as from its frame, so that no box nobody can see keeps
+// the program waiting. Where the toolkit does not use X11 it does nothing.
+class LostWindowWatch final {
+public:
+    explicit LostWindowWatch(const QWidget& mainWindow);
+    ~LostWindowWatch();
+    LostWindowWatch(const LostWindowWatch&) = delete;
+    LostWindowWatch& operator=(const LostWindowWatch&) = delete;
+
+private:
+    class Filter;
+    std::unique_ptr<Filter> m_filter;
+};
+
+} // namespace tinctor::app
