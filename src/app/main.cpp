@@ -1,4 +1,5 @@
 #include "app/instanceguard.h"
+#include "app/runtimedirectory.h"
 #include "app/startup.h"
 #include "app/version.h"
 #include "capture/captureloop.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -19,6 +19,7 @@ int main(int argc, char* argv[])
     app::prepareToolkitEnvironment();
     if (!app::displayReachable())
         return 1;
+    const app::RuntimeDirectory runtime = app::settleRuntimeDirectory();
     // The program takes no command line: the toolkit sees only the program's name, so that the
     // display and every setting come from the environment, the same for the toolkit and for
     // the screen reads.
@@ -39,9 +40,7 @@ int main(int argc, char* argv[])
         app::refuseSecondCopy(dialogs);
         return 0;
     case app::InstanceGuard::State::Unguarded:
-        std::fputs(
-            "tinctor: no private lock file can be made: cannot guard against a second copy\n",
-            stderr);
+        app::warnUnguarded(runtime.path);
         break;
     case app::InstanceGuard::State::Sole:
         break;

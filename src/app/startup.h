@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 namespace tinctor::ui {
 class Dialogs;
 }
@@ -17,5 +19,9 @@ void prepareToolkitEnvironment();
 // be opened (the toolkit would otherwise abort with a core dump) or has no true-colour visual
 // (the toolkit would run without drawing anything).
 bool displayReachable();
+
+// The one line a copy that cannot guard against a second one says: why, and where the user may
+// act. runtimeDirectory: where the lock file was to go, empty when there was no place for it.
+void warnUnguarded(const QString& runtimeDirectory);
 
 } // namespace tinctor::app
