@@ -1,28 +1,33 @@
-# make run   - install what is missing, build, and start Tinctor
-# make test  - install what is missing, build, and run the whole test suite
-# PRESET=asan|release picks another build (see CMakePresets.json).
+# make run   - install what running needs, build the program alone (optimised), and start it
+# make test  - install what the test bench needs too (with the Windows cross build and Wine),
+#              build everything, and run the whole suite
+# PRESET=asan|release|... picks another build for both (see CMakePresets.json).
 
-PRESET ?= dev
-BUILD := build/$(PRESET)
+TEST_PRESET := $(or $(PRESET),dev)
+RUN_PRESET := $(or $(PRESET),run)
+BUILD := build/$(TEST_PRESET)
 
 .PHONY: all deps configure build run test bench clean
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps run test windows
 
 configure: deps
-	@test -f $(BUILD)/build.ninja || cmake --preset $(PRESET)
+	@test -f $(BUILD)/build.ninja || cmake --preset $(TEST_PRESET)
 
 build: configure
-	cmake --build --preset $(PRESET)
+	cmake --build --preset $(TEST_PRESET)
 
-run: build
-	$(BUILD)/src/app/tinctor
+run:
+	@scripts/install-deps run
+	@test -f build/$(RUN_PRESET)/build.ninja || cmake --preset $(RUN_PRESET)
+	cmake --build --preset $(RUN_PRESET)
+	build/$(RUN_PRESET)/src/app/tinctor
 
 test: build
-	ctest --preset $(PRESET)
+	ctest --preset $(TEST_PRESET)
 
 # Benchmarks and the start-up measurement, on an optimised build.
 bench: deps
@@ -44,7 +49,8 @@ FUZZ_TARGETS := fuzz_hexanswer fuzz_readouts
 
 .PHONY: fuzz soak
 
-fuzz: deps
+fuzz:
+	@scripts/install-deps fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	@set -e; for t in $(FUZZ_TARGETS); do \
@@ -56,13 +62,21 @@ fuzz: deps
 	done
 
 soak: build
-	TINCTOR_SOAK_SECONDS=$(SOAK_SECONDS) ctest --preset $(PRESET) -C soak -L soak --verbose
+	TINCTOR_SOAK_SECONDS=$(SOAK_SECONDS) ctest --preset $(TEST_PRESET) -C soak -L soak --verbose
 
 # make package - optimised build, then the Debian package build/release/tinctor_VERSION_ARCH.deb;
 #                scripts/check-package then proves it installs and starts on a clean Debian 12
-.PHONY: package
+# make windows - the Windows back end and version resource, checked with the MinGW-w64 cross
+#                compiler (the configure step looks for it again once it is installed)
+.PHONY: package windows
 
-package: deps
+package:
+	@scripts/install-deps package
 	cmake --preset release
 	cmake --build --preset release
 	cd build/release && cpack -G DEB
+
+windows: deps
+	@scripts/install-deps windows
+	cmake --preset $(TEST_PRESET)
+	ctest --preset $(TEST_PRESET) -L windows

@@ -1,6 +1,7 @@
 #include "app/clipboardhandoff.h"
 #include "app/instanceguard.h"
 #include "app/lostwindowwatch.h"
+#include "app/runtimedirectory.h"
 #include "app/startup.h"
 #include "app/version.h"
 #include "capture/captureloop.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -21,6 +21,7 @@ int main(int argc, char* argv[])
     app::prepareToolkitEnvironment();
     if (!app::displayReachable())
         return 1;
+    const app::RuntimeDirectory runtime = app::settleRuntimeDirectory();
     // The program takes no command line: the toolkit sees only the program's name, so that the
     // display and every setting come from the environment, the same for the toolkit and for
     // the screen reads.
@@ -43,9 +44,7 @@ int main(int argc, char* argv[])
         app::refuseSecondCopy(dialogs);
         return 0;
     case app::InstanceGuard::State::Unguarded:
-        std::fputs(
-            "tinctor: no private lock file can be made: cannot guard against a second copy\n",
-            stderr);
+        app::warnUnguarded(runtime.path);
         break;
     case app::InstanceGuard::State::Sole:
         break;

@@ -5,7 +5,9 @@
 #include "ui/dialogs.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLibraryInfo>
+#include <QString>
 #include <QTranslator>
 #include <QtGlobal>
 
@@ -82,6 +84,21 @@ bool displayReachable()
     else
         std::fprintf(stderr, "tinctor: cannot open display \"%.*s\"\n", length, display.data());
     return false;
+}
+
+void warnUnguarded(const QString& runtimeDirectory)
+{
+    if (runtimeDirectory.isEmpty()) {
+        std::fputs("tinctor: no runtime directory of this user's alone (set XDG_RUNTIME_DIR to one "
+                   "of mode 0700): cannot guard against a second copy\n",
+                   stderr);
+        return;
+    }
+    const QByteArray path = QFile::encodeName(runtimeDirectory);
+    std::fprintf(stderr,
+                 "tinctor: no lock file can be made in \"%s\": cannot guard against a second "
+                 "copy\n",
+                 path.constData());
 }
 
 } // namespace tinctor::app

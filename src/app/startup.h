@@ -1,6 +1,7 @@
 #pragma once
 
 class QCoreApplication;
+class QString;
 
 namespace tinctor::ui {
 class Dialogs;
@@ -24,5 +25,9 @@ bool useItalianToolkitTexts(QCoreApplication& application);
 // be opened (the toolkit would otherwise abort with a core dump) or does not show its screen in
 // true colour (the toolkit would draw nothing there, or wrong colours).
 bool displayReachable();
+
+// The one line a copy that cannot guard against a second one says: why, and where the user may
+// act. runtimeDirectory: where the lock file was to go, empty when there was no place for it.
+void warnUnguarded(const QString& runtimeDirectory);
 
 } // namespace tinctor::app

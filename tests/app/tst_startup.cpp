@@ -1,4 +1,5 @@
 #include "app/instanceguard.h"
+#include "app/runtimedirectory.h"
 #include "fifotrap.h"
 #include "ui/windowplacement.h"
 
@@ -7,6 +8,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -18,6 +23,39 @@ namespace {
 
 // What stands where the lock file goes.
 enum class Occupant { Directory, LinkToALock, DanglingLink };
+
+// What stands at a place where a runtime directory may go.
+enum class Place { Absent, Private, OpenToAll, Symlink, File };
+enum class Taken { Environment, Fallback, None };
+
+bool make(const QString& path, Place place)
+{
+    const QByteArray native = QFile::encodeName(path);
+    switch (place) {
+    case Place::Absent:
+        return true;
+    case Place::Private:
+        return mkdir(native.constData(), 0700) == 0;
+    case Place::OpenToAll:
+        return mkdir(native.constData(), 0700) == 0 && chmod(native.constData(), 0777) == 0;
+    case Place::Symlink:
+        return mkdir((native + "-target").constData(), 0700) == 0 &&
+               symlink((native + "-target").constData(), native.constData()) == 0;
+    case Place::File: {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly);
+    }
+    }
+    return false;
+}
+
+int mode(const QString& path)
+{
+    struct stat status {};
+    return lstat(QFile::encodeName(path).constData(), &status) == 0
+               ? static_cast<int>(status.st_mode & 07777)
+               : -1;
+}
 
 } // namespace
 
@@ -39,6 +77,8 @@ private slots:
     void somethingElseInThePlace_data();
     void somethingElseInThePlace();
     void fifoInThePlace();
+    void runtimeDirectory_data();
+    void runtimeDirectory();
 };
 
 void TestStartup::centring_data()
@@ -188,6 +228,56 @@ void TestStartup::fifoInThePlace()
     QVERIFY2(fifo.returnsUnaided([&] { state = InstanceGuard(path).state(); }),
              "the guard waited on the FIFO");
     QCOMPARE(state, InstanceGuard::State::Unguarded);
+}
+
+void TestStartup::runtimeDirectory_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<Place>("environment");
+    QTest::addColumn<Place>("fallback");
+    QTest::addColumn<Taken>("taken");
+    QTest::addColumn<bool>("refused");
+    using P = Place;
+    using T = Taken;
+    QTest::newRow("private") << true << P::Private << P::Absent << T::Environment << false;
+    QTest::newRow("named, made") << true << P::Absent << P::Absent << T::Environment << false;
+    QTest::newRow("open to all") << true << P::OpenToAll << P::Absent << T::Fallback << true;
+    QTest::newRow("a link") << true << P::Symlink << P::Private << T::Fallback << true;
+    QTest::newRow("a file, no fallback") << true << P::File << P::File << T::None << true;
+    QTest::newRow("unset, fallback made")
+        << false << P::Absent << P::Absent << T::Fallback << false;
+    QTest::newRow("unset, own fallback")
+        << false << P::Absent << P::Private << T::Fallback << false;
+    QTest::newRow("unset, fallback open to all")
+        << false << P::Absent << P::OpenToAll << T::None << false;
+    QTest::newRow("unset, fallback a link") << false << P::Absent << P::Symlink << T::None << false;
+}
+
+// The same places the toolkit takes; a directory made on the way is private from the start.
+void TestStartup::runtimeDirectory()
+{
+    QFETCH(bool, set);
+    QFETCH(Place, environment);
+    QFETCH(Place, fallback);
+    QFETCH(Taken, taken);
+    QTemporaryDir base;
+    const QString named = base.filePath("run");
+    const QString temporary = base.filePath("tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    const passwd* user = getpwuid(geteuid());
+    QVERIFY(user != nullptr);
+    const QString fallbackPath = temporary + "/runtime-" + QString::fromLocal8Bit(user->pw_name);
+    QVERIFY(make(named, environment));
+    QVERIFY(make(fallbackPath, fallback));
+
+    const RuntimeDirectory found = findRuntimeDirectory(set ? named : QString(), temporary);
+    const QString expected = taken == Taken::Environment ? named
+                             : taken == Taken::Fallback  ? fallbackPath
+                                                         : QString();
+    QCOMPARE(found.path, expected);
+    QTEST(found.environmentRefused, "refused");
+    if (!expected.isEmpty())
+        QCOMPARE(mode(expected), 0700);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -27,6 +27,7 @@ namespace {
 const QString MainTitle = QStringLiteral("Tinctor");
 const QString RefusalTitle = QStringLiteral("Rileva istanza attiva");
 const QString LockName = QStringLiteral("tinctor.lock");
+const QByteArray NoRuntimeDirectory = "no runtime directory of this user's alone";
 
 // Generous, for a loaded machine running the tests in parallel.
 constexpr int TimeoutMs = 20000;
@@ -255,8 +256,12 @@ private slots:
     void pointerOnAnotherScreenKeepsItsPlace();
     void unwritableRuntimeDirectory_data();
     void unwritableRuntimeDirectory();
+    void immutableRuntimeDirectory_data();
+    void immutableRuntimeDirectory();
     void lockFilePlace_data();
     void lockFilePlace();
+    void fallbackOfAnotherUser_data();
+    void fallbackOfAnotherUser();
     void crowdOfCopiesIsRefused();
     void fifoInTheLockPlace();
     void windowDestroyedByAnotherClient_data();
@@ -394,20 +399,22 @@ void TestFaultsE2E::lockPlaceColumns()
     QTest::addColumn<Runtime>("runtime");
     QTest::addColumn<Fallback>("fallback");
     QTest::addColumn<LockIn>("lockIn");
+    // What the program says on standard error, in one line: a part of it, or empty for nothing.
+    QTest::addColumn<QByteArray>("said");
 }
 
 void TestFaultsE2E::unwritableRuntimeDirectory_data()
 {
     lockPlaceColumns();
-    // The toolkit takes only a 0700 runtime directory, and falls back to its own when it can.
+    // Only a 0700 runtime directory is taken, with a fallback of the toolkit's own kind when it
+    // can be had; the user hears of the one in XDG_RUNTIME_DIR that was not taken.
     QTest::newRow("read-only, fallback made")
-        << Runtime::ReadOnly << Fallback::Absent << LockIn::Fallback;
+        << Runtime::ReadOnly << Fallback::Absent << LockIn::Fallback
+        << QByteArray("is not a directory of this user's alone (mode 0700): using");
     QTest::newRow("read-only, temporary directory read-only")
-        << Runtime::ReadOnly << Fallback::Unmakeable << LockIn::Nowhere;
+        << Runtime::ReadOnly << Fallback::Unmakeable << LockIn::Nowhere << NoRuntimeDirectory;
     QTest::newRow("read-only, a file in the fallback's place")
-        << Runtime::ReadOnly << Fallback::File << LockIn::Nowhere;
-    // Taken, being 0700, but the lock file cannot be made in it.
-    QTest::newRow("immutable") << Runtime::Immutable << Fallback::Absent << LockIn::Nowhere;
+        << Runtime::ReadOnly << Fallback::File << LockIn::Nowhere << NoRuntimeDirectory;
 }
 
 void TestFaultsE2E::unwritableRuntimeDirectory()
@@ -415,18 +422,33 @@ void TestFaultsE2E::unwritableRuntimeDirectory()
     checkLockPlace();
 }
 
+void TestFaultsE2E::immutableRuntimeDirectory_data()
+{
+    lockPlaceColumns();
+    // Taken, being 0700, but the lock file cannot be made in it.
+    QTest::newRow("immutable") << Runtime::Immutable << Fallback::Absent << LockIn::Nowhere
+                               << QByteArray("no lock file can be made in");
+}
+
+void TestFaultsE2E::immutableRuntimeDirectory()
+{
+    checkLockPlace();
+}
+
 void TestFaultsE2E::lockFilePlace_data()
 {
     lockPlaceColumns();
-    QTest::newRow("own runtime directory") << Runtime::Own << Fallback::Absent << LockIn::Runtime;
-    QTest::newRow("unset, fallback made") << Runtime::Unset << Fallback::Absent << LockIn::Fallback;
-    QTest::newRow("unset, own fallback") << Runtime::Unset << Fallback::Own << LockIn::Fallback;
+    // Unset, as for root outside a login session: the fallback, taken without a word.
+    QTest::newRow("own runtime directory")
+        << Runtime::Own << Fallback::Absent << LockIn::Runtime << QByteArray();
+    QTest::newRow("unset, fallback made")
+        << Runtime::Unset << Fallback::Absent << LockIn::Fallback << QByteArray();
+    QTest::newRow("unset, own fallback")
+        << Runtime::Unset << Fallback::Own << LockIn::Fallback << QByteArray();
     QTest::newRow("unset, fallback open to all")
-        << Runtime::Unset << Fallback::OpenToAll << LockIn::Nowhere;
-    QTest::newRow("unset, fallback another user's")
-        << Runtime::Unset << Fallback::OtherUsers << LockIn::Nowhere;
+        << Runtime::Unset << Fallback::OpenToAll << LockIn::Nowhere << NoRuntimeDirectory;
     QTest::newRow("unset, fallback a symbolic link")
-        << Runtime::Unset << Fallback::Symlink << LockIn::Nowhere;
+        << Runtime::Unset << Fallback::Symlink << LockIn::Nowhere << NoRuntimeDirectory;
 }
 
 void TestFaultsE2E::lockFilePlace()
@@ -434,14 +456,28 @@ void TestFaultsE2E::lockFilePlace()
     checkLockPlace();
 }
 
+void TestFaultsE2E::fallbackOfAnotherUser_data()
+{
+    lockPlaceColumns();
+    QTest::newRow("unset, fallback another user's")
+        << Runtime::Unset << Fallback::OtherUsers << LockIn::Nowhere << NoRuntimeDirectory;
+}
+
+void TestFaultsE2E::fallbackOfAnotherUser()
+{
+    checkLockPlace();
+}
+
 // Starts the program with the row's directories: where there is a place for it, the lock file
 // is there alone, the program's, readable by no one else; where there is none, the program
-// still starts and says it cannot guard against a second copy.
+// still starts and says it cannot guard against a second copy. It says at most one line, its
+// own, and never passes on the toolkit's warnings about runtime directories.
 void TestFaultsE2E::checkLockPlace()
 {
     QFETCH(Runtime, runtime);
     QFETCH(Fallback, fallback);
     QFETCH(LockIn, lockIn);
+    QFETCH(QByteArray, said);
     if (!runAsRoot() && (runtime == Runtime::Immutable || fallback == Fallback::OtherUsers))
         QSKIP("only root can make this directory");
     const RuntimePlaces places(runtime, fallback);
@@ -460,10 +496,18 @@ void TestFaultsE2E::checkLockPlace()
                                   QString::fromLocal8Bit(program.readAllStandardError()))));
     QCOMPARE(x.windowPid(*window).value_or(-1), program.processId());
 
+    // Everything is said before the window shows; a moment more lets it arrive.
+    const QByteArray errors = errorsUntil(program, said.isEmpty() ? "\n" : said, 500);
+    QVERIFY2(!errors.contains("QStandardPaths"), errors.constData());
+    QVERIFY2(errors.count('\n') <= 1, errors.constData());
+    if (said.isEmpty())
+        QVERIFY2(errors.isEmpty(), errors.constData());
+    else
+        QVERIFY2(errors.startsWith("tinctor: ") && errors.contains(said), errors.constData());
+
     const QByteArray unguarded = "cannot guard against a second copy";
     if (lockIn == LockIn::Nowhere) {
-        const QByteArray errors = errorsUntil(program, unguarded);
-        QVERIFY2(errors.contains("tinctor: ") && errors.contains(unguarded), errors.constData());
+        QVERIFY2(errors.contains(unguarded), errors.constData());
         QCOMPARE(places.lockFiles(), QStringList());
         return;
     }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace tinctor::app {
+
+// This user's private directory for the files of a running copy, such as the lock file:
+// XDG_RUNTIME_DIR when it names one, or else the fallback every Qt program takes, runtime-USER in
+// the temporary directory. Private means a directory, not a link, owned by this user, with mode
+// 0700 exactly; a missing one is made so. The same rules as the toolkit's, so that the toolkit
+// takes what is found here without a word.
+struct RuntimeDirectory {
+    QString path;                    // empty when neither place will do
+    bool environmentRefused = false; // XDG_RUNTIME_DIR is set, but not to a private directory
+};
+
+// environment: the value of XDG_RUNTIME_DIR, empty when unset; temporary: where the fallback goes.
+RuntimeDirectory findRuntimeDirectory(const QString& environment, const QString& temporary);
+
+// Finds the directory for this process and sets XDG_RUNTIME_DIR to it before the toolkit starts,
+// so that the toolkit does not warn, at each look-up, of one it has to pick itself. Says one line
+// on standard error when XDG_RUNTIME_DIR names a directory that cannot be used.
+RuntimeDirectory settleRuntimeDirectory();
+
+} // namespace tinctor::app
