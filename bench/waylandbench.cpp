@@ -39,7 +39,8 @@ void PortalPointerAndPixelRead(benchmark::State& state)
     left.publishFrame(viewOf(bytes));
     right.publishFrame(viewOf(bytes));
     PortalLayout layout;
-    layout.setStreams({{{0, 0}, Width, Height, &left}, {{Width, 0}, Width, Height, &right}});
+    layout.setStreams({{ScreenPoint{0, 0}, Width, Height, &left},
+                       {ScreenPoint{Width, 0}, Width, Height, &right}});
     std::uint64_t stamp = 0;
     ScreenPoint point;
     for (auto _ : state) {

@@ -4,10 +4,12 @@
 #include "capture/portal/framestore.h"
 #include "capture/portal/pipewirebuffer.h"
 
-#include <spa/buffer/buffer.h>
+#include "syntheticbuffer.h"
+
 #include <spa/buffer/meta.h>
 #include <spa/param/video/raw.h>
 
+#include <QPoint>
 #include <QTest>
 
 #include <array>
@@ -16,8 +18,7 @@
 #include <vector>
 
 using namespace tinctor;
-
-Q_DECLARE_METATYPE(tinctor::FrameFormat)
+using tinctor::test::SyntheticBuffer;
 
 namespace {
 
@@ -47,72 +48,18 @@ FrameView viewOf(const std::vector<std::uint8_t>& bytes, std::int32_t width = Wi
     return {bytes.data(), bytes.size(), width, height, stride, FrameFormat::BGRx};
 }
 
-// One stream buffer as PipeWire hands it over: a video chunk, and optionally a header and
-// cursor metadata.
-class SyntheticBuffer {
-public:
-    explicit SyntheticBuffer(std::vector<std::uint8_t> pixels)
-        : m_pixels(std::move(pixels))
-    {
-        m_chunk.size = static_cast<std::uint32_t>(m_pixels.size());
-        m_chunk.stride = Stride;
-        m_data.type = SPA_DATA_MemPtr;
-        m_data.maxsize = static_cast<std::uint32_t>(m_pixels.size());
-        m_data.data = m_pixels.data();
-        m_data.chunk = &m_chunk;
-    }
-
-    SyntheticBuffer& chunk(std::uint32_t size, std::uint32_t flags = 0)
-    {
-        m_chunk.size = size;
-        m_chunk.flags = static_cast<std::int32_t>(flags);
-        return *this;
-    }
-    SyntheticBuffer& header(std::uint32_t flags)
-    {
-        m_header.flags = flags;
-        m_metas[m_metaCount++] = {SPA_META_Header, sizeof(m_header), &m_header};
-        return *this;
-    }
-    SyntheticBuffer& cursor(std::uint32_t id, std::int32_t x, std::int32_t y)
-    {
-        m_cursor.id = id;
-        m_cursor.position = {x, y};
-        m_metas[m_metaCount++] = {SPA_META_Cursor, sizeof(m_cursor), &m_cursor};
-        return *this;
-    }
-    SyntheticBuffer& unmapped()
-    {
-        m_data.data = nullptr;
-        return *this;
-    }
-
-    const spa_buffer& buffer()
-    {
-        m_buffer.n_metas = m_metaCount;
-        m_buffer.metas = m_metas.data();
-        m_buffer.n_datas = 1;
-        m_buffer.datas = &m_data;
-        return m_buffer;
-    }
-
-private:
-    std::vector<std::uint8_t> m_pixels;
-    spa_chunk m_chunk{};
-    spa_data m_data{};
-    spa_meta_header m_header{};
-    spa_meta_cursor m_cursor{};
-    std::array<spa_meta, 2> m_metas{};
-    std::uint32_t m_metaCount = 0;
-    spa_buffer m_buffer{};
-};
-
 constexpr NegotiatedVideo Video{FrameFormat::BGRx, Width, Height};
 const SampledColour OldColour = packColour(1, 2, 3);
 const SampledColour NewColour = packColour(200, 100, 50);
 constexpr StreamPoint OldPointer{1, 1};
 
+// What the store holds of the pointer after a buffer.
+enum class Pointer { Kept, Moved, NotOnStream };
+
 } // namespace
+
+Q_DECLARE_METATYPE(tinctor::FrameFormat)
+Q_DECLARE_METATYPE(Pointer)
 
 class TestFrameStore final : public QObject {
     Q_OBJECT
@@ -254,6 +201,12 @@ void TestFrameStore::nothingBeforeTheFirstFrameAndSighting()
     store.publishCursor({-3, 7}, 5);
     QCOMPARE(store.cursor()->position, (StreamPoint{-3, 7}));
     QCOMPARE(store.cursor()->stamp, std::uint64_t{5});
+    // Off the stream, and back on it.
+    store.withdrawCursor(6);
+    QVERIFY(!store.cursor());
+    store.publishCursor({2, 1}, 7);
+    QCOMPARE(store.cursor()->position, (StreamPoint{2, 1}));
+    QCOMPARE(store.cursor()->stamp, std::uint64_t{7});
 }
 
 void TestFrameStore::buffers_data()
@@ -262,24 +215,45 @@ void TestFrameStore::buffers_data()
     QTest::addColumn<uint>("chunkFlags");
     QTest::addColumn<int>("headerFlags"); // -1: no header
     QTest::addColumn<int>("cursorId");    // -1: no cursor metadata
+    QTest::addColumn<QPoint>("cursorAt");
     QTest::addColumn<bool>("mapped");
     QTest::addColumn<bool>("newFrame");
-    QTest::addColumn<bool>("newPointer");
+    QTest::addColumn<Pointer>("pointer");
 
-    QTest::newRow("frame and pointer") << -1 << 0u << -1 << 1 << true << true << true;
-    QTest::newRow("frame, no cursor metadata") << -1 << 0u << -1 << -1 << true << true << false;
-    // mutter: the first buffer's cursor id is 0, "no new cursor data".
-    QTest::newRow("cursor id 0") << -1 << 0u << -1 << 0 << true << true << false;
+    const QPoint on(3, 2); // the frame's last column, last row but one
+    QTest::newRow("frame and pointer")
+        << -1 << 0u << -1 << 1 << on << true << true << Pointer::Moved;
+    QTest::newRow("frame, no cursor metadata")
+        << -1 << 0u << -1 << -1 << on << true << true << Pointer::Kept;
+    // mutter and KWin: cursor id 0 while the pointer is on another monitor.
+    QTest::newRow("cursor id 0") << -1 << 0u << -1 << 0 << on << true << true
+                                 << Pointer::NotOnStream;
     // mutter: a buffer with only cursor data has a chunk of size 0.
-    QTest::newRow("empty chunk, pointer moved") << 0 << 0u << -1 << 1 << true << false << true;
+    QTest::newRow("empty chunk, pointer moved")
+        << 0 << 0u << -1 << 1 << on << true << false << Pointer::Moved;
     // KWin: such buffers are marked corrupted instead.
     QTest::newRow("corrupted chunk, pointer moved")
-        << -1 << uint(SPA_CHUNK_FLAG_CORRUPTED) << -1 << 1 << true << false << true;
-    QTest::newRow("header says corrupted")
-        << -1 << 0u << int(SPA_META_HEADER_FLAG_CORRUPTED) << 1 << true << false << true;
-    QTest::newRow("header without flags") << -1 << 0u << 0 << 1 << true << true << true;
-    QTest::newRow("empty chunk, cursor id 0") << 0 << 0u << -1 << 0 << true << false << false;
-    QTest::newRow("data not mapped") << -1 << 0u << -1 << 1 << false << false << true;
+        << -1 << uint(SPA_CHUNK_FLAG_CORRUPTED) << -1 << 1 << on << true << false << Pointer::Moved;
+    QTest::newRow("header says corrupted") << -1 << 0u << int(SPA_META_HEADER_FLAG_CORRUPTED) << 1
+                                           << on << true << false << Pointer::Moved;
+    QTest::newRow("header without flags")
+        << -1 << 0u << 0 << 1 << on << true << true << Pointer::Moved;
+    QTest::newRow("empty chunk, cursor id 0")
+        << 0 << 0u << -1 << 0 << on << true << false << Pointer::NotOnStream;
+    QTest::newRow("data not mapped")
+        << -1 << 0u << -1 << 1 << on << false << false << Pointer::Moved;
+    // mutter: the pointer just off this monitor, its picture still overlapping it, at a
+    // position off the frame.
+    QTest::newRow("pointer right of the frame")
+        << 0 << 0u << -1 << 1 << QPoint(Width, 2) << true << false << Pointer::NotOnStream;
+    QTest::newRow("pointer left of the frame")
+        << 0 << 0u << -1 << 1 << QPoint(-1, 2) << true << false << Pointer::NotOnStream;
+    QTest::newRow("pointer below the frame")
+        << -1 << 0u << -1 << 1 << QPoint(0, Height) << true << true << Pointer::NotOnStream;
+    QTest::newRow("pointer above the frame")
+        << -1 << 0u << -1 << 1 << QPoint(0, -1) << true << true << Pointer::NotOnStream;
+    QTest::newRow("pointer on the first pixel")
+        << 0 << 0u << -1 << 1 << QPoint(0, 0) << true << false << Pointer::Moved;
 }
 
 void TestFrameStore::buffers()
@@ -288,16 +262,17 @@ void TestFrameStore::buffers()
     QFETCH(uint, chunkFlags);
     QFETCH(int, headerFlags);
     QFETCH(int, cursorId);
+    QFETCH(QPoint, cursorAt);
     QFETCH(bool, mapped);
     QFETCH(bool, newFrame);
-    QFETCH(bool, newPointer);
+    QFETCH(Pointer, pointer);
 
     FrameStore store;
     const auto old = uniformFrame(OldColour);
     QVERIFY(store.publishFrame(viewOf(old)));
     store.publishCursor(OldPointer, 1);
 
-    SyntheticBuffer buffer(uniformFrame(NewColour));
+    SyntheticBuffer buffer(uniformFrame(NewColour), Stride);
     if (chunkSize >= 0)
         buffer.chunk(static_cast<std::uint32_t>(chunkSize), chunkFlags);
     else
@@ -305,15 +280,22 @@ void TestFrameStore::buffers()
     if (headerFlags >= 0)
         buffer.header(static_cast<std::uint32_t>(headerFlags));
     if (cursorId >= 0)
-        buffer.cursor(static_cast<std::uint32_t>(cursorId), 3, 2);
+        buffer.cursor(static_cast<std::uint32_t>(cursorId), cursorAt.x(), cursorAt.y());
     if (!mapped)
         buffer.unmapped();
 
     const BufferOutcome outcome = takeBuffer(buffer.buffer(), Video, store, 2);
-    QCOMPARE(outcome, (BufferOutcome{newFrame, newPointer}));
+    QCOMPARE(outcome, (BufferOutcome{newFrame, cursorId >= 0}));
     QCOMPARE(store.pixelAt({2, 1}), newFrame ? NewColour : OldColour);
-    QCOMPARE(store.cursor()->position, newPointer ? (StreamPoint{3, 2}) : OldPointer);
-    QCOMPARE(store.cursor()->stamp, std::uint64_t{newPointer ? 2u : 1u});
+    const auto sighting = store.cursor();
+    QCOMPARE(sighting.has_value(), pointer != Pointer::NotOnStream);
+    if (pointer == Pointer::Kept) {
+        QCOMPARE(sighting->position, OldPointer);
+        QCOMPARE(sighting->stamp, std::uint64_t{1});
+    } else if (pointer == Pointer::Moved) {
+        QCOMPARE(sighting->position, (StreamPoint{cursorAt.x(), cursorAt.y()}));
+        QCOMPARE(sighting->stamp, std::uint64_t{2});
+    }
 }
 
 void TestFrameStore::chunkOffsetWrapsInTheBuffer()
@@ -322,7 +304,7 @@ void TestFrameStore::chunkOffsetWrapsInTheBuffer()
     std::vector<std::uint8_t> memory = uniformFrame(OldColour, Width, Height + 1);
     const auto frame = uniformFrame(NewColour);
     std::copy(frame.begin(), frame.end(), memory.begin() + Stride);
-    SyntheticBuffer buffer(memory);
+    SyntheticBuffer buffer(memory, Stride);
     buffer.chunk(Stride * Height);
     spa_buffer spa = buffer.buffer();
     spa.datas[0].chunk->offset = Stride;

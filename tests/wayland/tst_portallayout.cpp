@@ -1,14 +1,23 @@
 // Where the streams of a screen cast lie on the screen: which stream the pointer is on, and
-// which frame pixel a screen point reads, for monitors side by side, scaled, or not yet filled.
+// which frame pixel a screen point reads, for two monitors side by side in GNOME's two layout
+// modes, at scales 1, 1.5 and 2, and as KDE places them. The pointer reports reach the streams as
+// the compositors send them, through the buffer code: near the edge mutter also reports the
+// pointer to the neighbouring stream, at a position off that stream's frame.
 
+#include "capture/portal/pipewirebuffer.h"
 #include "capture/portal/portallayout.h"
+
+#include "syntheticbuffer.h"
 
 #include <QTest>
 
-#include <deque>
+#include <array>
+#include <cmath>
+#include <set>
 #include <vector>
 
 using namespace tinctor;
+using tinctor::test::SyntheticBuffer;
 
 namespace {
 
@@ -17,6 +26,43 @@ SampledColour marker(int stream, int x, int y)
 {
     return packColour(stream, x, y);
 }
+
+// One monitor as the compositor has it: where the portal places it and how large, in the
+// desktop's layout units, and its frames' size in pixels.
+struct Monitor {
+    ScreenPoint position;
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t frameWidth;
+    std::int32_t frameHeight;
+
+    double scaleX() const { return double(frameWidth) / width; }
+    double scaleY() const { return double(frameHeight) / height; }
+};
+
+// Two monitors side by side, of 40 x 24 and 32 x 30 pixels, the second one the taller.
+struct Setup {
+    const char* name;
+    std::array<Monitor, 2> monitors;
+    // KDE: its remote-desktop portal gives no positions, and KWin reports the pointer to the
+    // monitor it is on only (cursor id 0 elsewhere).
+    bool kde = false;
+};
+
+const std::array<Setup, 6> Setups{{
+    // GNOME's default: the layout is in pixels, whatever the scale, so the portal's sizes are
+    // the frames' and no scale shows.
+    {"physical layout, scales 2 and 2 or 1 and 2",
+     {{{{0, 0}, 40, 24, 40, 24}, {{40, 0}, 32, 30, 32, 30}}}},
+    // GNOME with scale-monitor-framebuffer: the layout is in pixels divided by the scale.
+    {"logical layout, scales 2 and 2", {{{{0, 0}, 20, 12, 40, 24}, {{20, 0}, 16, 15, 32, 30}}}},
+    {"logical layout, scales 1 and 2", {{{{0, 0}, 40, 24, 40, 24}, {{40, 0}, 16, 15, 32, 30}}}},
+    {"logical layout, scales 2 and 1", {{{{0, 0}, 20, 12, 40, 24}, {{20, 0}, 32, 30, 32, 30}}}},
+    {"logical layout, scales 1.25 and 2", {{{{0, 0}, 32, 20, 40, 24}, {{32, 0}, 16, 15, 32, 30}}}},
+    {"KDE, scales 2 and 2, no positions",
+     {{{{0, 0}, 20, 12, 40, 24}, {{20, 0}, 16, 15, 32, 30}}},
+     true},
+}};
 
 void fill(FrameStore& store, int stream, std::int32_t width, std::int32_t height)
 {
@@ -31,23 +77,69 @@ void fill(FrameStore& store, int stream, std::int32_t width, std::int32_t height
     store.publishFrame({bytes.data(), bytes.size(), width, height, width * 4, FrameFormat::RGBx});
 }
 
-// Two monitors side by side: stream 1, 40 x 30 at the origin; stream 2, placed at (40, 0), 20 x
-// 20 for the portal but sending 40 x 40 frames (a monitor scaled by 2).
-class TwoMonitors {
+// The streams of one setup, their frames filled, and the compositor's pointer reports.
+class Screen {
 public:
-    TwoMonitors()
+    explicit Screen(const Setup& setup)
+        : m_setup(setup)
     {
-        fill(m_stores[0], 1, 40, 30);
-        fill(m_stores[1], 2, 40, 40);
-        layout.setStreams({{{0, 0}, 40, 30, &m_stores[0]}, {{40, 0}, 20, 20, &m_stores[1]}});
+        std::vector<PlacedStream> placed;
+        for (std::size_t i = 0; i < 2; ++i) {
+            const Monitor& m = setup.monitors[i];
+            fill(m_stores[i], static_cast<int>(i), m.frameWidth, m.frameHeight);
+            std::optional<ScreenPoint> position;
+            if (!setup.kde)
+                position = m.position;
+            placed.push_back({position, m.width, m.height, &m_stores[i]});
+        }
+        layout.setStreams(std::move(placed));
     }
-    FrameStore& store(int i) { return m_stores[static_cast<std::size_t>(i)]; }
+
+    // A buffer with cursor data and no frame, as both compositors send when only the pointer
+    // moved; id 0 says it is not on the stream's monitor.
+    void report(int stream, std::uint32_t id, std::int32_t x, std::int32_t y)
+    {
+        const Monitor& m = m_setup.monitors[static_cast<std::size_t>(stream)];
+        SyntheticBuffer buffer({}, 0);
+        buffer.chunk(0).cursor(id, x, y);
+        takeBuffer(buffer.buffer(), {FrameFormat::RGBx, m.frameWidth, m.frameHeight},
+                   m_stores[static_cast<std::size_t>(stream)], ++m_stamp);
+    }
+
+    // What the compositor tells stream of the pointer on pixel (x, y) of monitor `on`: mutter
+    // gives every stream the pointer in its own pixels, rounded, off the frame where the pointer
+    // is off the monitor; KWin gives the other streams id 0.
+    void reportPointer(int stream, int on, int x, int y)
+    {
+        if (stream == on) {
+            report(stream, 1, x, y);
+            return;
+        }
+        if (m_setup.kde) {
+            report(stream, 0, 0, 0);
+            return;
+        }
+        const Monitor& from = m_setup.monitors[static_cast<std::size_t>(on)];
+        const Monitor& to = m_setup.monitors[static_cast<std::size_t>(stream)];
+        const double layoutX = from.position.x + x / from.scaleX();
+        const double layoutY = from.position.y + y / from.scaleY();
+        report(stream, 1,
+               static_cast<std::int32_t>(std::round((layoutX - to.position.x) * to.scaleX())),
+               static_cast<std::int32_t>(std::round((layoutY - to.position.y) * to.scaleY())));
+    }
 
     PortalLayout layout;
 
 private:
+    const Setup& m_setup;
     std::array<FrameStore, 2> m_stores;
+    std::uint64_t m_stamp = 0;
 };
+
+void addSetupColumn()
+{
+    QTest::addColumn<int>("setup");
+}
 
 } // namespace
 
@@ -55,110 +147,224 @@ class TestPortalLayout final : public QObject {
     Q_OBJECT
 
 private slots:
-    void pixelOfScreenPoint_data();
-    void pixelOfScreenPoint();
-    void pointerOnTheStreamThatSawItLast_data();
-    void pointerOnTheStreamThatSawItLast();
+    void pointerNearTheSharedEdge_data();
+    void pointerNearTheSharedEdge();
+    void pointerMovesBetweenMonitors_data();
+    void pointerMovesBetweenMonitors();
+    void everyFramePixelHasAScreenPixel_data();
+    void everyFramePixelHasAScreenPixel();
+    void screenPoints_data();
+    void screenPoints();
     void overlapReadsTheStreamWithThePointer();
     void streamWithoutFramesYet();
 };
 
-void TestPortalLayout::pixelOfScreenPoint_data()
+void TestPortalLayout::pointerNearTheSharedEdge_data()
 {
+    addSetupColumn();
+    QTest::addColumn<int>("monitor");
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
-    QTest::addColumn<int>("colour");
-    QTest::newRow("first monitor's origin") << 0 << 0 << marker(1, 0, 0);
-    QTest::newRow("first monitor's last pixel") << 39 << 29 << marker(1, 39, 29);
-    QTest::newRow("second monitor's origin") << 40 << 0 << marker(2, 0, 0);
-    // The scaled monitor covers as many screen pixels as its frames have.
-    QTest::newRow("second monitor past its portal size") << 70 << 35 << marker(2, 30, 35);
-    QTest::newRow("second monitor's last pixel") << 79 << 39 << marker(2, 39, 39);
-    QTest::newRow("below the first monitor") << 10 << 30 << -1;
-    QTest::newRow("right of everything") << 80 << 0 << -1;
-    QTest::newRow("left of everything") << -1 << 0 << -1;
-    QTest::newRow("above everything") << 45 << -1 << -1;
-}
-
-void TestPortalLayout::pixelOfScreenPoint()
-{
-    QFETCH(int, x);
-    QFETCH(int, y);
-    TwoMonitors screen;
-    QTEST(screen.layout.readPixel({x, y}), "colour");
-}
-
-void TestPortalLayout::pointerOnTheStreamThatSawItLast_data()
-{
-    QTest::addColumn<int>("firstStamp"); // 0: this stream never saw the pointer
-    QTest::addColumn<int>("secondStamp");
-    QTest::addColumn<bool>("seen");
-    QTest::addColumn<int>("x");
-    QTest::addColumn<int>("y");
-    // The first stream saw it at (5, 6), the second at (7, 8) of its own frame.
-    QTest::newRow("no stream saw it") << 0 << 0 << false << 0 << 0;
-    QTest::newRow("only the first") << 1 << 0 << true << 5 << 6;
-    QTest::newRow("only the second") << 0 << 1 << true << 47 << 8;
-    // A stream keeps its last sighting after the pointer left it: the later one wins.
-    QTest::newRow("moved to the second") << 1 << 2 << true << 47 << 8;
-    QTest::newRow("came back to the first") << 3 << 2 << true << 5 << 6;
-}
-
-void TestPortalLayout::pointerOnTheStreamThatSawItLast()
-{
-    QFETCH(int, firstStamp);
-    QFETCH(int, secondStamp);
-    QFETCH(bool, seen);
-    TwoMonitors screen;
-    if (firstStamp > 0)
-        screen.store(0).publishCursor({5, 6}, static_cast<std::uint64_t>(firstStamp));
-    if (secondStamp > 0)
-        screen.store(1).publishCursor({7, 8}, static_cast<std::uint64_t>(secondStamp));
-    ScreenPoint point{-9, -9};
-    QCOMPARE(screen.layout.readPointer(point), seen);
-    if (!seen) {
-        QCOMPARE(point, (ScreenPoint{-9, -9}));
-        return;
+    QTest::addColumn<bool>("ownStreamFirst");
+    for (int s = 0; s < int(Setups.size()); ++s) {
+        const Setup& setup = Setups[static_cast<std::size_t>(s)];
+        const int lastColumn = setup.monitors[0].frameWidth - 1;
+        for (const bool ownFirst : {true, false}) {
+            const char* order = ownFirst ? "its own stream first" : "the other stream first";
+            QTest::addRow("%s: last column of the first monitor, %s", setup.name, order)
+                << s << 0 << lastColumn << 5 << ownFirst;
+            QTest::addRow("%s: first column of the second monitor, %s", setup.name, order)
+                << s << 1 << 0 << 5 << ownFirst;
+            // Read at half the y, or in the first monitor's pixels, this is another pixel.
+            QTest::addRow("%s: second column of the second monitor, low, %s", setup.name, order)
+                << s << 1 << 1 << 26 << ownFirst;
+        }
     }
+}
+
+void TestPortalLayout::pointerNearTheSharedEdge()
+{
+    QFETCH(int, setup);
+    QFETCH(int, monitor);
     QFETCH(int, x);
     QFETCH(int, y);
-    QCOMPARE(point, (ScreenPoint{x, y}));
-    // And the pixel read back at that point is the one the stream saw the pointer on.
-    QCOMPARE(screen.layout.readPixel(point),
-             firstStamp > secondStamp ? marker(1, 5, 6) : marker(2, 7, 8));
+    QFETCH(bool, ownStreamFirst);
+    Screen screen(Setups[static_cast<std::size_t>(setup)]);
+    const int other = 1 - monitor;
+    // The pointer was on the other monitor before, far from the edge.
+    screen.reportPointer(other, other, 3, 3);
+    screen.reportPointer(monitor, other, 3, 3);
+    for (const int stream :
+         ownStreamFirst ? std::array{monitor, other} : std::array{other, monitor})
+        screen.reportPointer(stream, monitor, x, y);
+    ScreenPoint point;
+    QVERIFY(screen.layout.readPointer(point));
+    QCOMPARE(screen.layout.readPixel(point), marker(monitor, x, y));
+}
+
+void TestPortalLayout::pointerMovesBetweenMonitors_data()
+{
+    addSetupColumn();
+    QTest::addColumn<bool>("farStreamTold"); // mutter 43 tells every stream, older ones only
+                                             // the streams the pointer is near
+    for (int s = 0; s < int(Setups.size()); ++s)
+        for (const bool told : {true, false})
+            QTest::addRow("%s, %s", Setups[static_cast<std::size_t>(s)].name,
+                          told ? "every stream told" : "only the stream with the pointer told")
+                << s << told;
+}
+
+void TestPortalLayout::pointerMovesBetweenMonitors()
+{
+    QFETCH(int, setup);
+    QFETCH(bool, farStreamTold);
+    Screen screen(Setups[static_cast<std::size_t>(setup)]);
+    const auto moveTo = [&](int monitor, int x, int y) {
+        screen.reportPointer(monitor, monitor, x, y);
+        if (farStreamTold)
+            screen.reportPointer(1 - monitor, monitor, x, y);
+    };
+    ScreenPoint point{-9, -9};
+    QVERIFY(!screen.layout.readPointer(point));
+    QCOMPARE(point, (ScreenPoint{-9, -9}));
+
+    moveTo(0, 10, 5);
+    QVERIFY(screen.layout.readPointer(point));
+    QCOMPARE(screen.layout.readPixel(point), marker(0, 10, 5));
+    // The first stream's sighting stays, older than the second's.
+    moveTo(1, 5, 20);
+    QVERIFY(screen.layout.readPointer(point));
+    QCOMPARE(screen.layout.readPixel(point), marker(1, 5, 20));
+    moveTo(0, 3, 3);
+    QVERIFY(screen.layout.readPointer(point));
+    QCOMPARE(screen.layout.readPixel(point), marker(0, 3, 3));
+
+    // Off every monitor shared (the user shared only some): no stream says where the pointer
+    // is, and the last point still reads the pixel last seen under it.
+    screen.report(0, 0, 0, 0);
+    screen.report(1, 0, 0, 0);
+    const ScreenPoint last = point;
+    QVERIFY(!screen.layout.readPointer(point));
+    QCOMPARE(point, last);
+    QCOMPARE(screen.layout.readPixel(point), marker(0, 3, 3));
+}
+
+// Every pixel of every frame is a screen point of its own, and reading that point back gives
+// that pixel, whichever stream last saw the pointer.
+void TestPortalLayout::everyFramePixelHasAScreenPixel_data()
+{
+    addSetupColumn();
+    for (int s = 0; s < int(Setups.size()); ++s)
+        QTest::addRow("%s", Setups[static_cast<std::size_t>(s)].name) << s;
+}
+
+void TestPortalLayout::everyFramePixelHasAScreenPixel()
+{
+    QFETCH(int, setup);
+    const Setup& chosen = Setups[static_cast<std::size_t>(setup)];
+    Screen screen(chosen);
+    struct Seen {
+        ScreenPoint point;
+        SampledColour colour;
+    };
+    std::vector<Seen> seen;
+    std::set<std::pair<int, int>> points;
+    for (int stream = 0; stream < 2; ++stream) {
+        const Monitor& m = chosen.monitors[static_cast<std::size_t>(stream)];
+        for (int y = 0; y < m.frameHeight; ++y)
+            for (int x = 0; x < m.frameWidth; ++x) {
+                screen.report(stream, 1, x, y);
+                ScreenPoint point;
+                QVERIFY(screen.layout.readPointer(point));
+                seen.push_back({point, marker(stream, x, y)});
+                points.insert({point.x, point.y});
+            }
+    }
+    QCOMPARE(points.size(), seen.size());
+    // Read back long after: through the layout, not the last sighting.
+    for (const Seen& s : seen)
+        QCOMPARE(screen.layout.readPixel(s.point), s.colour);
+    // And between the streams' pixels, points of no stream read nothing.
+    ScreenPoint far{-1, 0};
+    QCOMPARE(screen.layout.readPixel(far), FailedRead);
+    far = {0, 10000};
+    QCOMPARE(screen.layout.readPixel(far), FailedRead);
+}
+
+void TestPortalLayout::screenPoints_data()
+{
+    addSetupColumn();
+    QTest::addColumn<int>("stream");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<QPoint>("point");
+    // GNOME's default layout: the monitors' own pixels, as the layout places them.
+    QTest::newRow("physical: the second monitor's first pixel")
+        << 0 << 1 << 0 << 0 << QPoint(40, 0);
+    QTest::newRow("physical: the second monitor, low") << 0 << 1 << 1 << 26 << QPoint(41, 26);
+    // Logical layout, every monitor at scale 2: the same pixels, twice the layout units.
+    QTest::newRow("logical 2 and 2: the first monitor's last column")
+        << 1 << 0 << 39 << 23 << QPoint(39, 23);
+    QTest::newRow("logical 2 and 2: the second monitor's first pixel")
+        << 1 << 1 << 0 << 0 << QPoint(40, 0);
+    // Mixed scales: a pixel of the monitor at scale 1 spans two screen pixels each way.
+    QTest::newRow("logical 1 and 2: the first monitor's last column")
+        << 2 << 0 << 39 << 23 << QPoint(78, 46);
+    QTest::newRow("logical 1 and 2: the second monitor, low")
+        << 2 << 1 << 1 << 26 << QPoint(81, 26);
+    // KDE gives no positions: the streams are put side by side in the order given.
+    QTest::newRow("KDE: the second monitor's first pixel") << 5 << 1 << 0 << 0 << QPoint(40, 0);
+}
+
+void TestPortalLayout::screenPoints()
+{
+    QFETCH(int, setup);
+    QFETCH(int, stream);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(QPoint, point);
+    Screen screen(Setups[static_cast<std::size_t>(setup)]);
+    screen.report(stream, 1, x, y);
+    ScreenPoint read;
+    QVERIFY(screen.layout.readPointer(read));
+    QCOMPARE(read, (ScreenPoint{point.x(), point.y()}));
 }
 
 void TestPortalLayout::overlapReadsTheStreamWithThePointer()
 {
-    // Two monitors scaled by 2 whose frames, placed at their logical corners, overlap.
+    // Two streams the portal put at the same place, as for mirrored monitors.
     std::array<FrameStore, 2> stores;
     fill(stores[0], 1, 40, 40);
     fill(stores[1], 2, 40, 40);
     PortalLayout layout;
-    layout.setStreams({{{0, 0}, 20, 20, &stores[0]}, {{20, 0}, 20, 20, &stores[1]}});
+    layout.setStreams(
+        {{ScreenPoint{0, 0}, 40, 40, &stores[0]}, {ScreenPoint{0, 0}, 40, 40, &stores[1]}});
     ScreenPoint point;
 
     stores[0].publishCursor({25, 3}, 1);
     QVERIFY(layout.readPointer(point));
     QCOMPARE(point, (ScreenPoint{25, 3}));
     QCOMPARE(layout.readPixel(point), marker(1, 25, 3));
+    QCOMPARE(layout.readPixel({5, 6}), marker(1, 5, 6));
 
-    stores[1].publishCursor({5, 3}, 2);
+    stores[1].publishCursor({25, 3}, 2);
     QVERIFY(layout.readPointer(point));
     QCOMPARE(point, (ScreenPoint{25, 3}));
-    QCOMPARE(layout.readPixel(point), marker(2, 5, 3));
+    QCOMPARE(layout.readPixel(point), marker(2, 25, 3));
+    QCOMPARE(layout.readPixel({5, 6}), marker(2, 5, 6));
 }
 
 void TestPortalLayout::streamWithoutFramesYet()
 {
     FrameStore store;
     PortalLayout layout;
-    layout.setStreams({{{100, 50}, 20, 10, &store}});
+    layout.setStreams({{ScreenPoint{100, 50}, 20, 10, &store}});
     QCOMPARE(layout.readPixel({105, 55}), FailedRead);
     store.publishCursor({2, 3}, 1);
     ScreenPoint point;
     QVERIFY(layout.readPointer(point));
     QCOMPARE(point, (ScreenPoint{102, 53}));
+    QCOMPARE(layout.readPixel(point), FailedRead);
     fill(store, 1, 20, 10);
     QCOMPARE(layout.readPixel(point), marker(1, 2, 3));
 }

@@ -75,6 +75,11 @@ void FrameStore::publishCursor(StreamPoint position, std::uint64_t stamp)
     m_cursorStamp.store(stamp, std::memory_order_release);
 }
 
+void FrameStore::withdrawCursor(std::uint64_t stamp)
+{
+    m_cursorStamp.store(stamp | Withdrawn, std::memory_order_release);
+}
+
 const FrameStore::Frame& FrameStore::latest()
 {
     if ((m_ready.load(std::memory_order_relaxed) & Fresh) != 0)
@@ -104,7 +109,7 @@ std::optional<std::array<std::int32_t, 2>> FrameStore::frameSize()
 std::optional<CursorSighting> FrameStore::cursor() const
 {
     const std::uint64_t stamp = m_cursorStamp.load(std::memory_order_acquire);
-    if (stamp == 0)
+    if (stamp == 0 || (stamp & Withdrawn) != 0)
         return std::nullopt;
     return CursorSighting{unpackPosition(m_cursorPosition.load(std::memory_order_relaxed)), stamp};
 }

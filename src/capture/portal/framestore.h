@@ -42,8 +42,8 @@ struct FrameView {
     bool isWhole() const;
 };
 
-// Where the stream last saw the pointer, and when: a larger stamp is a later sighting, on any
-// stream of the session.
+// Where the stream last saw the pointer on its frames, and when: a larger stamp is a later
+// sighting, on any stream of the session.
 struct CursorSighting {
     StreamPoint position;
     std::uint64_t stamp = 0;
@@ -63,13 +63,16 @@ public:
     bool publishFrame(const FrameView& frame);
     // Writer: the pointer is at position, seen at stamp (never 0).
     void publishCursor(StreamPoint position, std::uint64_t stamp);
+    // Writer: the pointer is not on this stream's frames, as of stamp (never 0).
+    void withdrawCursor(std::uint64_t stamp);
 
     // Reader: the colour at point of the latest frame; FailedRead before the first frame or off
     // its edges.
     SampledColour pixelAt(StreamPoint point);
     // Reader: width and height of the latest frame; nullopt before the first.
     std::optional<std::array<std::int32_t, 2>> frameSize();
-    // Reader: the last pointer sighting; nullopt before the first.
+    // Reader: the last pointer sighting; nullopt before the first, and after the stream last
+    // said the pointer is not on it.
     std::optional<CursorSighting> cursor() const;
 
 private:
@@ -86,6 +89,8 @@ private:
 
     static constexpr std::uint8_t IndexMask = 0x3;
     static constexpr std::uint8_t Fresh = 0x4;
+    // Set in the cursor stamp while the pointer is off this stream.
+    static constexpr std::uint64_t Withdrawn = std::uint64_t{1} << 63;
 
     std::array<Frame, 3> m_slots;
     std::uint8_t m_writing = 0;           // the writer's own slot

@@ -43,15 +43,25 @@ bool takeFrame(const spa_buffer& buffer, const NegotiatedVideo& video, FrameStor
     return store.publishFrame(frame);
 }
 
-bool takeCursor(const spa_buffer& buffer, FrameStore& store, std::uint64_t stamp)
+bool takeCursor(const spa_buffer& buffer, const NegotiatedVideo& video, FrameStore& store,
+                std::uint64_t stamp)
 {
     const auto* cursor = static_cast<const spa_meta_cursor*>(
         spa_buffer_find_meta_data(&buffer, SPA_META_Cursor, sizeof(spa_meta_cursor)));
-    // WORKAROUND: mutter's first buffer has cursor id 0, which means no new cursor data, and
-    // KWin sends id 0 while the pointer is off the stream's monitor: the last sighting stands.
-    if (cursor == nullptr || !spa_meta_cursor_is_valid(cursor))
+    if (cursor == nullptr)
         return false;
-    store.publishCursor({cursor->position.x, cursor->position.y}, stamp);
+    // WORKAROUND: mutter and KWin send cursor id 0 while the pointer is not on the stream's
+    // monitor (mutter also while it hides the pointer); mutter also sends the position of a
+    // pointer just off its monitor, outside the frame, while the pointer's picture still
+    // overlaps the monitor. Neither says where the pointer is, only that it is not here: the
+    // stream that has the pointer on its frame says where.
+    const bool onFrame = spa_meta_cursor_is_valid(cursor) && cursor->position.x >= 0 &&
+                         cursor->position.y >= 0 && cursor->position.x < video.width &&
+                         cursor->position.y < video.height;
+    if (onFrame)
+        store.publishCursor({cursor->position.x, cursor->position.y}, stamp);
+    else
+        store.withdrawCursor(stamp);
     return true;
 }
 
@@ -78,7 +88,7 @@ BufferOutcome takeBuffer(const spa_buffer& buffer, const NegotiatedVideo& video,
 {
     BufferOutcome outcome;
     outcome.frame = takeFrame(buffer, video, store);
-    outcome.cursor = takeCursor(buffer, store, stamp);
+    outcome.cursor = takeCursor(buffer, video, store, stamp);
     return outcome;
 }
 

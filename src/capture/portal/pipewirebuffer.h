@@ -22,17 +22,18 @@ struct NegotiatedVideo {
 // The frame format for an SPA video format id, for the four formats Tinctor asks for.
 std::optional<FrameFormat> frameFormatOf(std::uint32_t spaVideoFormat);
 
-// What a buffer brought: a new frame, a new pointer position, both or neither.
+// What a buffer brought: a new frame, news of the pointer, both or neither.
 struct BufferOutcome {
     bool frame = false;
-    bool cursor = false;
+    bool cursor = false; // the pointer's place on the frame, or that it is not on the frame
 
     friend bool operator==(const BufferOutcome&, const BufferOutcome&) = default;
 };
 
 // Takes what is new in buffer into store: the frame unless the buffer carries none (a chunk of
-// size 0, or one marked corrupted), and the pointer position unless the cursor data says there
-// is nothing new (cursor id 0). What is not new stays as it was. stamp orders the sightings.
+// size 0, or one marked corrupted), and the pointer position if the buffer has cursor data: a
+// position on the frame is a sighting; cursor id 0 or a position off the frame says the pointer
+// is not on this stream. What is not new stays as it was. stamp orders the sightings.
 BufferOutcome takeBuffer(const spa_buffer& buffer, const NegotiatedVideo& video, FrameStore& store,
                          std::uint64_t stamp);
 

@@ -51,8 +51,9 @@ std::vector<PortalStream> portalStreams(const QVariant& streams)
         argument.beginStructure();
         argument >> stream.node >> properties;
         argument.endStructure();
-        readPair(properties.value(QStringLiteral("position")), stream.position.x,
-                 stream.position.y);
+        ScreenPoint position;
+        if (readPair(properties.value(QStringLiteral("position")), position.x, position.y))
+            stream.position = position;
         readPair(properties.value(QStringLiteral("size")), stream.width, stream.height);
         result.push_back(stream);
     }

@@ -8,15 +8,17 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tinctor {
 
 // One stream of a started screen-cast session: the PipeWire node to connect to and where the
-// portal places it on the screen.
+// portal places it on the screen, in the desktop's layout units. KDE's remote-desktop portal
+// gives no position; a size of 0 is one the portal did not give.
 struct PortalStream {
     std::uint32_t node = 0;
-    ScreenPoint position;
+    std::optional<ScreenPoint> position;
     std::int32_t width = 0;
     std::int32_t height = 0;
 };
