@@ -96,6 +96,16 @@ bool seedRestoreToken(const QString& token, const QStringList& outputs)
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
+bool permissionStoreHas(const QString& token)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
+        QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
+        QStringLiteral("org.freedesktop.impl.portal.PermissionStore"), QStringLiteral("Lookup"));
+    call.setArguments({QStringLiteral("screencast"), token});
+    return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
+}
+
 // Moves KWin's pointer through a remote-desktop session of the KDE portal. The portal moves it
 // only by steps, so a move first pushes it into the top-left corner, where KWin holds it, and
 // steps from there.
@@ -320,11 +330,13 @@ private slots:
         QVERIFY(m_tinctor->dialogs().messages().empty());
     }
 
-    // The portal answers a start with a token for the next one, kept only for the user.
+    // The portal answers a start with a token for the next one, kept only for the user: the
+    // one the permission store holds.
     void newTokenKept()
     {
         const PortalTokenStore store(PortalTokenStore::defaultDirectory());
         QVERIFY(!store.load().isEmpty());
+        QVERIFY(permissionStoreHas(store.load()));
         QCOMPARE(modeOf(store.filePath()), 0600);
         QCOMPARE(modeOf(QFileInfo(store.filePath()).absolutePath()), 0700);
     }
