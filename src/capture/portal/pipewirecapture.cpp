@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace tinctor {
@@ -144,12 +145,32 @@ struct PipeWireCapture::State {
     std::vector<std::unique_ptr<Stream>> streams;
     LostHandler lost;
     std::uint64_t stamp = 0; // PipeWire thread only: orders the pointer sightings
+    // A node bound only to read its properties.
+    struct NodeProbe {
+        State* owner = nullptr;
+        std::uint32_t node = 0;
+        pw_proxy* proxy = nullptr;
+        spa_hook listener{};
+    };
+
+    // Filled while connect() waits for the server, before the PipeWire thread runs.
+    std::map<std::uint32_t, std::string> mediaNames;
+    std::vector<std::unique_ptr<NodeProbe>> probes;
+    bool learningNames = false;
+    int syncSeq = -1;
+    bool synced = false;
 
     ~State();
     void tellLost();
     bool connectStream(const CaptureStream& request, bool active);
+    bool roundTrip();
+    void learnMediaNames(const std::vector<CaptureStream>& wanted);
 
     static void onCoreError(void* data, std::uint32_t id, int seq, int res, const char* message);
+    static void onCoreDone(void* data, std::uint32_t id, int seq);
+    static void onGlobal(void* data, std::uint32_t id, std::uint32_t permissions, const char* type,
+                         std::uint32_t version, const spa_dict* props);
+    static void onNodeInfo(void* data, const pw_node_info* info);
     static void onStateChanged(void* data, pw_stream_state old, pw_stream_state state,
                                const char* error);
     static void onGlobalRemoved(void* data, std::uint32_t id);
@@ -188,6 +209,82 @@ void PipeWireCapture::State::onCoreError(void* data, std::uint32_t id, int, int 
     // The connection itself went: PipeWire stopped, or the portal took it back.
     if (id == PW_ID_CORE && res == -EPIPE)
         static_cast<State*>(data)->tellLost();
+}
+
+void PipeWireCapture::State::onCoreDone(void* data, std::uint32_t id, int seq)
+{
+    auto* state = static_cast<State*>(data);
+    if (id == PW_ID_CORE && seq == state->syncSeq)
+        state->synced = true;
+}
+
+void PipeWireCapture::State::onGlobal(void* data, std::uint32_t id, std::uint32_t, const char* type,
+                                      std::uint32_t, const spa_dict*)
+{
+    static const pw_node_events nodeEvents = [] {
+        pw_node_events e{};
+        e.version = PW_VERSION_NODE_EVENTS;
+        e.info = &State::onNodeInfo;
+        return e;
+    }();
+
+    auto* state = static_cast<State*>(data);
+    if (!state->learningNames || std::strcmp(type, PW_TYPE_INTERFACE_Node) != 0 ||
+        state->mediaNames.count(id) == 0)
+        return;
+    auto probe = std::make_unique<NodeProbe>();
+    probe->owner = state;
+    probe->node = id;
+    probe->proxy = static_cast<pw_proxy*>(
+        pw_registry_bind(state->registry, id, PW_TYPE_INTERFACE_Node, PW_VERSION_NODE, 0));
+    if (probe->proxy == nullptr)
+        return;
+    pw_proxy_add_object_listener(probe->proxy, &probe->listener, &nodeEvents, probe.get());
+    state->probes.push_back(std::move(probe));
+}
+
+void PipeWireCapture::State::onNodeInfo(void* data, const pw_node_info* info)
+{
+    auto* probe = static_cast<NodeProbe*>(data);
+    if (info->props == nullptr)
+        return;
+    if (const char* name = spa_dict_lookup(info->props, PW_KEY_MEDIA_NAME))
+        probe->owner->mediaNames[probe->node] = name;
+}
+
+// Waits, a second at most, until the server has answered all that was sent before. Only
+// before the PipeWire thread runs: the loop is iterated here, under the lock that thread takes.
+bool PipeWireCapture::State::roundTrip()
+{
+    constexpr int WaitMs = 1000;
+    constexpr int StepMs = 50;
+    synced = false;
+    syncSeq = pw_core_sync(core, PW_ID_CORE, 0);
+    pw_loop* own = pw_thread_loop_get_loop(loop);
+    pw_thread_loop_lock(loop);
+    pw_loop_enter(own);
+    for (int waited = 0; !synced && waited < WaitMs; waited += StepMs)
+        pw_loop_iterate(own, StepMs);
+    pw_loop_leave(own);
+    pw_thread_loop_unlock(loop);
+    return synced;
+}
+
+// The media names of the streams' nodes: the registry announces the nodes before the answer to a
+// first round trip, and each node bound then tells its properties before the second.
+void PipeWireCapture::State::learnMediaNames(const std::vector<CaptureStream>& wanted)
+{
+    for (const CaptureStream& stream : wanted)
+        mediaNames[stream.node];
+    learningNames = true;
+    if (roundTrip())
+        roundTrip();
+    learningNames = false;
+    for (auto& probe : probes) {
+        spa_hook_remove(&probe->listener);
+        pw_proxy_destroy(probe->proxy);
+    }
+    probes.clear();
 }
 
 void PipeWireCapture::State::onStateChanged(void* data, pw_stream_state, pw_stream_state state,
@@ -294,12 +391,14 @@ std::unique_ptr<PipeWireCapture> PipeWireCapture::connect(int fd,
         pw_core_events e{};
         e.version = PW_VERSION_CORE_EVENTS;
         e.error = &State::onCoreError;
+        e.done = &State::onCoreDone;
         return e;
     }();
 
     static const pw_registry_events registryEvents = [] {
         pw_registry_events e{};
         e.version = PW_VERSION_REGISTRY_EVENTS;
+        e.global = &State::onGlobal;
         e.global_remove = &State::onGlobalRemoved;
         return e;
     }();
@@ -322,15 +421,23 @@ std::unique_ptr<PipeWireCapture> PipeWireCapture::connect(int fd,
         return nullptr;
     pw_core_add_listener(state->core, &state->coreListener, &coreEvents, state.get());
     state->registry = pw_core_get_registry(state->core, PW_VERSION_REGISTRY, 0);
-    if (state->registry != nullptr)
+    if (state->registry != nullptr) {
         pw_registry_add_listener(state->registry, &state->registryListener, &registryEvents,
                                  state.get());
+        state->learnMediaNames(streams);
+    }
     for (const CaptureStream& stream : streams)
         if (!state->connectStream(stream, active))
             return nullptr;
     if (pw_thread_loop_start(state->loop) != 0)
         return nullptr;
     return std::unique_ptr<PipeWireCapture>(new PipeWireCapture(std::move(state)));
+}
+
+std::string PipeWireCapture::mediaName(std::uint32_t node) const
+{
+    const auto found = m_state->mediaNames.find(node);
+    return found != m_state->mediaNames.end() ? found->second : std::string();
 }
 
 void PipeWireCapture::setActive(bool active)

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tinctor {
@@ -34,6 +36,10 @@ public:
 
     // Runs or pauses every stream: paused, the compositor sends nothing.
     void setActive(bool active);
+
+    // The media name the compositor gave node's stream, as it was when the connection opened;
+    // empty when it gave none.
+    std::string mediaName(std::uint32_t node) const;
 
 private:
     struct State;

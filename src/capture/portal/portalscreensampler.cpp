@@ -7,10 +7,14 @@
 #include "portalscreencast.h"
 
 #include <QDBusConnection>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <array>
 #include <atomic>
 #include <deque>
+#include <optional>
+#include <string_view>
 
 namespace tinctor {
 
@@ -47,6 +51,22 @@ const char* textOf(Cause cause)
         break;
     }
     return "";
+}
+
+// WORKAROUND: KDE's portal (5.27) gives its streams no position, and hands them out in the
+// order of the user's choice, not of the outputs' places. KWin names each stream's PipeWire node
+// after its output, "kwin-screencast-<output>", and the toolkit knows where that output lies, in
+// the same layout units as a portal's positions.
+std::optional<ScreenPoint> outputPosition(const std::string& mediaName)
+{
+    static constexpr std::string_view KWinStream = "kwin-screencast-";
+    if (mediaName.rfind(KWinStream, 0) != 0 || qobject_cast<QGuiApplication*>(qApp) == nullptr)
+        return std::nullopt;
+    const QString output = QString::fromStdString(mediaName.substr(KWinStream.size()));
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == output)
+            return ScreenPoint{screen->geometry().x(), screen->geometry().y()};
+    return std::nullopt;
 }
 
 } // namespace
@@ -105,14 +125,9 @@ void PortalScreenSampler::Session::open()
 
 void PortalScreenSampler::Session::onStarted(int fd, const std::vector<PortalStream>& streams)
 {
-    std::vector<PlacedStream> placed;
     std::vector<CaptureStream> requests;
-    for (const PortalStream& stream : streams) {
-        FrameStore& store = stores.emplace_back();
-        placed.push_back({stream.position, stream.width, stream.height, &store});
-        requests.push_back({stream.node, &store});
-    }
-    layout.setStreams(std::move(placed));
+    for (const PortalStream& stream : streams)
+        requests.push_back({stream.node, &stores.emplace_back()});
     streamLost = false;
     capture = PipeWireCapture::connect(fd, requests, capturing, [this] {
         streamLost = true;
@@ -123,6 +138,14 @@ void PortalScreenSampler::Session::onStarted(int fd, const std::vector<PortalStr
         tell(Cause::NoPipeWire);
         return;
     }
+    std::vector<PlacedStream> placed;
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        const PortalStream& stream = streams[i];
+        const auto position =
+            stream.position ? stream.position : outputPosition(capture->mediaName(stream.node));
+        placed.push_back({position, stream.width, stream.height, requests[i].store});
+    }
+    layout.setStreams(std::move(placed));
     mode = Mode::Streaming;
 }
 
