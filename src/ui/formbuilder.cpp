@@ -87,7 +87,7 @@ QWidget* makeLabel(const ControlDesign& design, QWidget* parent)
     label->setAlignment(alignmentOf(design.look));
     label->setBorder((design.look & Border) != 0);
     if ((design.look & Transparent) == 0 && design.back.isSet())
-        setBackground(*label, QPalette::Window, toColour(design.back));
+        label->setBackground(toColour(design.back));
     if (design.fore.isSet())
         setForeground(*label, QPalette::WindowText, toColour(design.fore));
     return label;
