@@ -217,6 +217,10 @@ void buildForm(const FormDesign& form, QWidget& window)
             control->setFocusPolicy(Qt::NoFocus);
         if ((design->look & SizeToText) != 0)
             control->adjustSize();
+        else if (design->kind == Kind::Label)
+            // A new caption then asks the container for no new layout, which it would post at
+            // every caption of a label that may change its size.
+            control->setFixedSize(control->size());
         if (design->kind == Kind::Panel)
             containers.insert(name, control);
         if (design->tabIndex >= 0 && control->focusPolicy() != Qt::NoFocus)
