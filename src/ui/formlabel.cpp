@@ -5,7 +5,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSet>
 #include <QTextLayout>
+
+#include <optional>
 
 namespace tinctor::ui {
 
@@ -35,17 +38,26 @@ size_t qHash(const ShapedKey& key, size_t seed = 0)
 }
 
 // The readouts show a few hundred texts over and over (the values of a channel), so every label
-// shares one store of laid-out texts: once the values have been seen, a new caption is drawn
-// without being shaped. The store is emptied whenever it outgrows its bound, since the packed
-// numbers and HTML codes seldom come back.
+// shares one store of laid-out texts: once a value has come back, its caption is drawn without
+// being shaped. A text is laid out for the store only the second time it is shown, since most
+// packed numbers and HTML codes are shown once: the first time it is drawn as QLabel draws it.
+// The store is emptied whenever it outgrows its bound.
 constexpr qsizetype ShapedBound = 2048;
 
-const Shaped& shaped(const QString& text, const QFont& font, const QPaintDevice& device)
+// The laid-out text, or nullptr the first time it is asked for.
+const Shaped* shaped(const QString& text, const QFont& font, const QPaintDevice& device)
 {
     static QHash<ShapedKey, Shaped> store;
+    static QSet<ShapedKey> seenOnce;
     ShapedKey key{text, font, device.logicalDpiY()};
     if (const auto found = store.constFind(key); found != store.cend())
-        return *found;
+        return &*found;
+    if (!seenOnce.remove(key)) {
+        if (seenOnce.size() >= ShapedBound)
+            seenOnce.clear();
+        seenOnce.insert(std::move(key));
+        return nullptr;
+    }
     if (store.size() >= ShapedBound)
         store.clear();
 
@@ -60,7 +72,30 @@ const Shaped& shaped(const QString& text, const QFont& font, const QPaintDevice&
     layout.endLayout();
     Shaped laidOut{layout.glyphRuns(), line.horizontalAdvance(), line.naturalTextWidth(),
                    line.ascent() + line.descent()};
-    return *store.insert(std::move(key), std::move(laidOut));
+    return &*store.insert(std::move(key), std::move(laidOut));
+}
+
+// Where QPainter::drawText puts a line in area; nullopt when it does not fit, for drawText clips
+// such a line, with other rounding.
+std::optional<QPointF> placeOf(const Shaped& line, const QRectF& area, Qt::Alignment align)
+{
+    qreal x = 0;
+    qreal boundsX = 0;
+    if ((align & Qt::AlignRight) != 0) {
+        x = area.width() - line.advance;
+        boundsX = area.width() - line.width;
+    } else if ((align & Qt::AlignHCenter) != 0) {
+        x = (area.width() - line.advance) / 2;
+        boundsX = qRound((area.width() - line.width) / 2);
+    }
+    qreal y = 0;
+    if ((align & Qt::AlignBottom) != 0)
+        y = area.height() - line.height;
+    else if ((align & Qt::AlignVCenter) != 0)
+        y = (area.height() - line.height) / 2;
+    if (!area.contains(QRectF(area.x() + boundsX, area.y() + y, line.width, line.height)))
+        return std::nullopt;
+    return QPointF(area.x() + x, area.y() + y);
 }
 
 // Characters QPainter::drawText turns into line breaks or spaces, or reads as a choice of texts,
@@ -113,39 +148,24 @@ bool FormLabel::drawsTextItself() const
            (alignment() & Qt::AlignJustify) == 0 && isOneSimpleLine(text());
 }
 
-bool FormLabel::drawText(QPainter& painter) const
+void FormLabel::drawText(QPainter& painter) const
 {
     const QString shown = text();
     if (shown.isEmpty())
-        return true;
-    const Shaped& line = shaped(shown, font(), *this);
-
-    // Where QPainter::drawText puts one line in the label's inner area.
-    const QRectF area = contentsRect();
-    const Qt::Alignment align = alignment();
-    qreal x = 0;
-    qreal boundsX = 0;
-    if ((align & Qt::AlignRight) != 0) {
-        x = area.width() - line.advance;
-        boundsX = area.width() - line.width;
-    } else if ((align & Qt::AlignHCenter) != 0) {
-        x = (area.width() - line.advance) / 2;
-        boundsX = qRound((area.width() - line.width) / 2);
-    }
-    qreal y = 0;
-    if ((align & Qt::AlignBottom) != 0)
-        y = area.height() - line.height;
-    else if ((align & Qt::AlignVCenter) != 0)
-        y = (area.height() - line.height) / 2;
-    // A text that does not fit is clipped by drawText, with other rounding.
-    if (!area.contains(QRectF(area.x() + boundsX, area.y() + y, line.width, line.height)))
-        return false;
-
+        return;
     painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
-    const QPointF place(area.x() + x, area.y() + y);
-    for (const QGlyphRun& run : line.glyphs)
-        painter.drawGlyphRun(place, run);
-    return true;
+    const QRect area = contentsRect();
+    const Qt::Alignment align = alignment();
+    const Shaped* line = shaped(shown, font(), *this);
+    const std::optional<QPointF> place =
+        line != nullptr ? placeOf(*line, area, align) : std::nullopt;
+    if (!place) {
+        // What QLabel draws through QStyle::drawItemText.
+        painter.drawText(area, int(align) | Qt::TextForceLeftToRight, shown);
+        return;
+    }
+    for (const QGlyphRun& run : line->glyphs)
+        painter.drawGlyphRun(*place, run);
 }
 
 void FormLabel::paintEvent(QPaintEvent* event)
@@ -153,7 +173,9 @@ void FormLabel::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     if (testAttribute(Qt::WA_OpaquePaintEvent))
         painter.fillRect(event->rect(), palette().brush(backgroundRole()));
-    if (!drawsTextItself() || !drawText(painter)) {
+    if (drawsTextItself()) {
+        drawText(painter);
+    } else {
         painter.end();
         QLabel::paintEvent(event);
         painter.begin(this);

@@ -7,8 +7,8 @@ namespace tinctor::ui {
 // A label of a designed form: plain text only, an optional one-pixel border, and a click.
 //
 // Readouts are rewritten five times a second, so a label paints itself in one pass: its
-// background, its text from glyphs laid out once for each text and font, and its border. What it
-// paints is what a QLabel paints, with the border over it.
+// background, its text (from glyphs laid out once for each text and font, when the text comes
+// back) and its border. What it paints is what a QLabel paints, with the border over it.
 class FormLabel final : public QLabel {
     Q_OBJECT
 
@@ -32,8 +32,8 @@ protected:
 
 private:
     bool drawsTextItself() const;
-    // Draws the text as QLabel would; false when it is one QLabel must draw.
-    bool drawText(QPainter& painter) const;
+    // Draws the text as QLabel would, from glyphs laid out before when it has them.
+    void drawText(QPainter& painter) const;
 
     bool m_border = false;
     bool m_pressed = false;

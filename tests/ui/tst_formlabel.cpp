@@ -5,8 +5,8 @@
 
 using namespace tinctor;
 
-// A form label draws its text itself, from glyphs laid out once: it must show exactly what a
-// QLabel shows, with the border over it, whatever it was showing before.
+// A form label draws its text itself, from glyphs laid out once when the text comes back: it must
+// show exactly what a QLabel shows, with the border over it, whatever it was showing before.
 class TestFormLabel final : public QObject {
     Q_OBJECT
 
@@ -132,7 +132,10 @@ void TestFormLabel::looksLikeALabel()
     ui::FormLabel label;
     setUp(label, look, size);
     label.setText(text);
-    QCOMPARE(shown(label), reference(text, look, size));
+    const QImage want = reference(text, look, size);
+    // The first time the text is drawn as it comes, after that from its stored glyphs.
+    QCOMPARE(shown(label), want);
+    QCOMPARE(shown(label), want);
 }
 
 void TestFormLabel::newTextAndFontShowAsNew()
@@ -147,8 +150,10 @@ void TestFormLabel::newTextAndFontShowAsNew()
 
     label.setText(QStringLiteral("171"));
     QCOMPARE(shown(label), reference(QStringLiteral("171"), bold, size));
+    QCOMPARE(shown(label), reference(QStringLiteral("171"), bold, size));
 
     label.setFont(regular.font);
+    QCOMPARE(shown(label), reference(QStringLiteral("171"), regular, size));
     QCOMPARE(shown(label), reference(QStringLiteral("171"), regular, size));
 
     label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
