@@ -91,7 +91,7 @@ QWidget* makeLabel(const ControlDesign& design, QWidget* parent)
     label->setAlignment(alignmentOf(design.look));
     label->setBorder((design.look & Border) != 0);
     if ((design.look & Transparent) == 0 && design.back.isSet())
-        setBackground(*label, QPalette::Window, toColour(design.back));
+        label->setBackground(toColour(design.back));
     if (design.fore.isSet())
         setForeground(*label, QPalette::WindowText, toColour(design.fore));
     return label;
@@ -221,6 +221,10 @@ void buildForm(const FormDesign& form, QWidget& window)
             control->setFocusPolicy(Qt::NoFocus);
         if ((design->look & SizeToText) != 0)
             control->adjustSize();
+        else if (design->kind == Kind::Label)
+            // A new caption then asks the container for no new layout, which it would post at
+            // every caption of a label that may change its size.
+            control->setFixedSize(control->size());
         if (design->kind == Kind::Panel)
             containers.insert(name, control);
         if (design->tabIndex >= 0 && control->focusPolicy() != Qt::NoFocus)

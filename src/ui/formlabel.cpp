@@ -1,9 +1,115 @@
 #include "formlabel.h"
 
+#include <QGlyphRun>
+#include <QHash>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QSet>
+#include <QTextLayout>
+
+#include <optional>
 
 namespace tinctor::ui {
+
+namespace {
+
+// A text laid out in one font, with the measures QPainter::drawText places one line by: its
+// advance, its natural width (trailing spaces included) and its height from ascent and descent,
+// unrounded.
+struct Shaped {
+    QList<QGlyphRun> glyphs;
+    qreal advance = 0;
+    qreal width = 0;
+    qreal height = 0;
+};
+
+struct ShapedKey {
+    QString text;
+    QFont font;
+    int dpi;
+
+    friend bool operator==(const ShapedKey&, const ShapedKey&) = default;
+};
+
+size_t qHash(const ShapedKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.dpi);
+}
+
+// The readouts show a few hundred texts over and over (the values of a channel), so every label
+// shares one store of laid-out texts: once a value has come back, its caption is drawn without
+// being shaped. A text is laid out for the store only the second time it is shown, since most
+// packed numbers and HTML codes are shown once: the first time it is drawn as QLabel draws it.
+// The store is emptied whenever it outgrows its bound.
+constexpr qsizetype ShapedBound = 2048;
+
+// The laid-out text, or nullptr the first time it is asked for.
+const Shaped* shaped(const QString& text, const QFont& font, const QPaintDevice& device)
+{
+    static QHash<ShapedKey, Shaped> store;
+    static QSet<ShapedKey> seenOnce;
+    ShapedKey key{text, font, device.logicalDpiY()};
+    if (const auto found = store.constFind(key); found != store.cend())
+        return &*found;
+    if (!seenOnce.remove(key)) {
+        if (seenOnce.size() >= ShapedBound)
+            seenOnce.clear();
+        seenOnce.insert(std::move(key));
+        return nullptr;
+    }
+    if (store.size() >= ShapedBound)
+        store.clear();
+
+    QTextLayout layout(text, font, &device);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    layout.endLayout();
+    Shaped laidOut{layout.glyphRuns(), line.horizontalAdvance(), line.naturalTextWidth(),
+                   line.ascent() + line.descent()};
+    return &*store.insert(std::move(key), std::move(laidOut));
+}
+
+// Where QPainter::drawText puts a line in area; nullopt when it does not fit, for drawText clips
+// such a line, with other rounding.
+std::optional<QPointF> placeOf(const Shaped& line, const QRectF& area, Qt::Alignment align)
+{
+    qreal x = 0;
+    qreal boundsX = 0;
+    if ((align & Qt::AlignRight) != 0) {
+        x = area.width() - line.advance;
+        boundsX = area.width() - line.width;
+    } else if ((align & Qt::AlignHCenter) != 0) {
+        x = (area.width() - line.advance) / 2;
+        boundsX = qRound((area.width() - line.width) / 2);
+    }
+    qreal y = 0;
+    if ((align & Qt::AlignBottom) != 0)
+        y = area.height() - line.height;
+    else if ((align & Qt::AlignVCenter) != 0)
+        y = (area.height() - line.height) / 2;
+    if (!area.contains(QRectF(area.x() + boundsX, area.y() + y, line.width, line.height)))
+        return std::nullopt;
+    return QPointF(area.x() + x, area.y() + y);
+}
+
+// Characters QPainter::drawText turns into line breaks or spaces, or reads as a choice of texts,
+// and text written right to left: such a text is left to QLabel's own paint.
+bool isOneSimpleLine(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar(0x9c))
+            return false;
+    }
+    return !text.isRightToLeft();
+}
+
+} // namespace
 
 FormLabel::FormLabel(QWidget* parent)
     : QLabel(parent)
@@ -20,14 +126,65 @@ void FormLabel::setBorder(bool on)
     update();
 }
 
+void FormLabel::setBackground(const QColor& colour)
+{
+    QPalette shades = palette();
+    shades.setColor(QPalette::Window, colour);
+    setPalette(shades);
+    setAutoFillBackground(true);
+    // The label fills itself in its own paint: the toolkit neither fills it first nor repaints
+    // what lies behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent, colour.alpha() == 255);
+}
+
+bool FormLabel::drawsTextItself() const
+{
+    // What QLabel draws through QStyle::drawItemText, and nothing it draws another way.
+    return pixmap().isNull() && isEnabled() && textFormat() == Qt::PlainText && !wordWrap() &&
+           buddy() == nullptr && margin() == 0 &&
+           (indent() == 0 || (indent() < 0 && frameWidth() == 0)) &&
+           (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) ==
+               0 &&
+           (alignment() & Qt::AlignJustify) == 0 && isOneSimpleLine(text());
+}
+
+void FormLabel::drawText(QPainter& painter) const
+{
+    const QString shown = text();
+    if (shown.isEmpty())
+        return;
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    const QRect area = contentsRect();
+    const Qt::Alignment align = alignment();
+    const Shaped* line = shaped(shown, font(), *this);
+    const std::optional<QPointF> place =
+        line != nullptr ? placeOf(*line, area, align) : std::nullopt;
+    if (!place) {
+        // What QLabel draws through QStyle::drawItemText.
+        painter.drawText(area, int(align) | Qt::TextForceLeftToRight, shown);
+        return;
+    }
+    for (const QGlyphRun& run : line->glyphs)
+        painter.drawGlyphRun(*place, run);
+}
+
 void FormLabel::paintEvent(QPaintEvent* event)
 {
-    QLabel::paintEvent(event);
-    if (!m_border)
-        return;
     QPainter painter(this);
-    painter.setPen(Qt::black);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (testAttribute(Qt::WA_OpaquePaintEvent))
+        painter.fillRect(event->rect(), palette().brush(backgroundRole()));
+    if (drawsTextItself()) {
+        drawText(painter);
+    } else {
+        painter.end();
+        QLabel::paintEvent(event);
+        painter.begin(this);
+    }
+    // A new text repaints only the inside of the border.
+    if (m_border && !contentsRect().contains(event->rect())) {
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void FormLabel::mousePressEvent(QMouseEvent* event)

@@ -5,6 +5,10 @@
 namespace tinctor::ui {
 
 // A label of a designed form: plain text only, an optional one-pixel border, and a click.
+//
+// Readouts are rewritten five times a second, so a label paints itself in one pass: its
+// background, its text (from glyphs laid out once for each text and font, when the text comes
+// back) and its border. What it paints is what a QLabel paints, with the border over it.
 class FormLabel final : public QLabel {
     Q_OBJECT
 
@@ -13,6 +17,9 @@ public:
 
     void setBorder(bool on);
     bool hasBorder() const { return m_border; }
+
+    // Fills the label with colour, under its text.
+    void setBackground(const QColor& colour);
 
 signals:
     // A press and release of the left button, both on the label.
@@ -24,6 +31,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    bool drawsTextItself() const;
+    // Draws the text as QLabel would, from glyphs laid out before when it has them.
+    void drawText(QPainter& painter) const;
+
     bool m_border = false;
     bool m_pressed = false;
 };

@@ -6,10 +6,13 @@
 
 namespace tinctor::ui {
 
-// Puts a readout text into its label.
+// Puts a readout text into its label. A label that already shows the text is left alone: a tick
+// over an unchanged colour makes no string and schedules no repaint.
 inline void writeText(QLabel& label, const ShortText& text)
 {
-    label.setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    const QLatin1StringView latin1(text.data(), static_cast<qsizetype>(text.size()));
+    if (label.text() != latin1)
+        label.setText(latin1);
 }
 
 } // namespace tinctor::ui

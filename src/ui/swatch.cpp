@@ -1,5 +1,6 @@
 #include "swatch.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace tinctor::ui {
@@ -9,6 +10,8 @@ Swatch::Swatch(QWidget* parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
+    // It paints all of itself, so a new colour repaints the swatch alone, not the panel behind.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void Swatch::setColour(SampledColour colour)
@@ -16,7 +19,7 @@ void Swatch::setColour(SampledColour colour)
     if (m_colour == colour)
         return;
     m_colour = colour;
-    update();
+    update(contentsRect());
 }
 
 bool Swatch::showsColour() const
@@ -26,17 +29,20 @@ bool Swatch::showsColour() const
 
 void Swatch::paintEvent(QPaintEvent* event)
 {
-    if (m_colour) {
-        QPainter painter(this);
-        const QRect inside = contentsRect();
-        if (showsColour()) {
-            painter.fillRect(inside,
-                             QColor(redOf(*m_colour), greenOf(*m_colour), blueOf(*m_colour)));
-        } else {
-            painter.fillRect(inside, QBrush(palette().color(QPalette::Mid), Qt::DiagCrossPattern));
-        }
-    }
-    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect inside = contentsRect();
+    // A new colour repaints only the inside: there the colour covers everything.
+    const bool whole = !inside.contains(event->rect());
+    // The panel's own background, which the swatch takes on from it: under the frame, and all
+    // that shows inside until a colour comes.
+    if (whole || !showsColour())
+        painter.fillRect(rect(), palette().brush(QPalette::Window));
+    if (showsColour())
+        painter.fillRect(inside, QColor(redOf(*m_colour), greenOf(*m_colour), blueOf(*m_colour)));
+    else if (m_colour)
+        painter.fillRect(inside, QBrush(palette().color(QPalette::Mid), Qt::DiagCrossPattern));
+    if (whole)
+        drawFrame(&painter);
 }
 
 } // namespace tinctor::ui

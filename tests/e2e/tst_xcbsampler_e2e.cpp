@@ -16,6 +16,7 @@ private slots:
     void readsRealPixels_data();
     void readsRealPixels();
     void directColourPixelsAreNotTakenForColours();
+    void exactPixelWhetherThePointerRestsOrMoves();
 };
 
 void TestXcbSampler::readsRealPixels_data()
@@ -76,6 +77,27 @@ void TestXcbSampler::directColourPixelsAreNotTakenForColours()
     QVERIFY(sampler->readPointer(point));
     QCOMPARE(sampler->readPixel(point), FailedRead);
     QVERIFY(!sampler->pixelFormat().isSupported());
+}
+
+void TestXcbSampler::exactPixelWhetherThePointerRestsOrMoves()
+{
+    // Over columns one pixel wide, red on even x and blue on odd x, only the pixel under the
+    // pointer has the right colour: not the one it rested on before, asked for ahead of time.
+    XSession session({QSize(640, 480), false});
+    QVERIFY2(session.isReady(), qPrintable(session.errorString()));
+    QVERIFY(session.paintRootColumns());
+    const auto sampler = XcbScreenSampler::connect(session.display().toLocal8Bit().constData());
+    QVERIFY(sampler);
+
+    ScreenPoint point;
+    // Rests, moves one pixel at a time, rests again, then moves a long way.
+    for (const int x : {100, 100, 100, 101, 102, 103, 103, 103, 104, 104, 300, 301, 301}) {
+        QVERIFY(session.movePointer(QPoint(x, 50)));
+        QVERIFY(sampler->readPointer(point));
+        QCOMPARE(point, (ScreenPoint{x, 50}));
+        QCOMPARE(sampler->readPixel(point),
+                 x % 2 == 0 ? packColour(255, 0, 0) : packColour(0, 0, 255));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestXcbSampler)

@@ -96,9 +96,11 @@ bool XcbScreenSampler::readPointer(ScreenPoint& point)
 {
     const auto pointerCookie = xcb_query_pointer(m_connection, m_root);
     // While the pointer rests, the pixel wanted next is the one it was over: asking for it now,
-    // in the same round trip, saves the tick a second wait on the server.
+    // in the same round trip, saves the tick a second wait on the server. While it moves, that
+    // pixel would be thrown away, so none is asked for until a tick finds it at rest again.
     dropPendingPixel();
-    m_pending = requestPixel(point);
+    if (!m_pointerMoving)
+        m_pending = requestPixel(point);
 
     xcb_generic_error_t* error = nullptr;
     XcbPtr<xcb_query_pointer_reply_t> reply(
@@ -107,7 +109,9 @@ bool XcbScreenSampler::readPointer(ScreenPoint& point)
     // On another X screen the position is not one of this root window's pixels.
     if (!reply || reply->same_screen == 0)
         return false;
-    point = {reply->root_x, reply->root_y};
+    const ScreenPoint now{reply->root_x, reply->root_y};
+    m_pointerMoving = now != point;
+    point = now;
     return true;
 }
 

@@ -41,6 +41,7 @@ private:
     std::uint32_t m_root;
     PixelFormat m_format;
     std::optional<PixelRequest> m_pending;
+    bool m_pointerMoving = false; // the last pointer read found it somewhere else
 };
 
 } // namespace tinctor
