@@ -6,6 +6,7 @@
 #include <QDBusVariant>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace tinctor {
 
@@ -34,6 +35,17 @@ bool readPair(const QVariant& value, std::int32_t& first, std::int32_t& second)
     argument >> first >> second;
     argument.endStructure();
     return true;
+}
+
+// A descriptor of our own for the PipeWire connection in an OpenPipeWireRemote reply: the
+// message keeps its own. None when the reply holds no socket.
+UniqueFd ownCopyOf(const QDBusUnixFileDescriptor& descriptor)
+{
+    struct stat status {};
+    if (!descriptor.isValid() || ::fstat(descriptor.fileDescriptor(), &status) != 0 ||
+        !S_ISSOCK(status.st_mode))
+        return {};
+    return UniqueFd(::fcntl(descriptor.fileDescriptor(), F_DUPFD_CLOEXEC, 3));
 }
 
 } // namespace
@@ -168,15 +180,11 @@ void PortalScreenCast::openPipeWire(const std::vector<PortalStream>& streams)
         ScreenCast, QStringLiteral("OpenPipeWireRemote"),
         {QDBusObjectPath(m_session), QVariantMap()},
         [this, streams](const QDBusMessage& reply) {
-            const auto descriptor = reply.arguments().value(0).value<QDBusUnixFileDescriptor>();
-            // The message keeps its own descriptor; the receiver gets a copy to own.
-            const int fd = descriptor.isValid()
-                               ? ::fcntl(descriptor.fileDescriptor(), F_DUPFD_CLOEXEC, 3)
-                               : -1;
-            if (fd < 0)
+            m_remote = ownCopyOf(reply.arguments().value(0).value<QDBusUnixFileDescriptor>());
+            if (!m_remote.isValid())
                 emit failed(PortalFailure::Failed);
             else
-                emit started(fd, streams);
+                emit started(streams);
         },
         [this](PortalFailure why) { emit failed(why); });
 }
