@@ -6,7 +6,6 @@
 #include <QDBusVariant>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 namespace tinctor {
 
@@ -38,12 +37,10 @@ bool readPair(const QVariant& value, std::int32_t& first, std::int32_t& second)
 }
 
 // A descriptor of our own for the PipeWire connection in an OpenPipeWireRemote reply: the
-// message keeps its own. None when the reply holds no socket.
+// message keeps its own.
 UniqueFd ownCopyOf(const QDBusUnixFileDescriptor& descriptor)
 {
-    struct stat status {};
-    if (!descriptor.isValid() || ::fstat(descriptor.fileDescriptor(), &status) != 0 ||
-        !S_ISSOCK(status.st_mode))
+    if (!descriptor.isValid())
         return {};
     return UniqueFd(::fcntl(descriptor.fileDescriptor(), F_DUPFD_CLOEXEC, 3));
 }
