@@ -1,6 +1,6 @@
 # make run   - install what is missing, build, and start Tinctor
 # make test  - install what is missing, build, and run the whole test suite
-# PRESET=asan|release picks another build (see CMakePresets.json).
+# PRESET=asan|tsan|release picks another build (see CMakePresets.json).
 
 PRESET ?= dev
 BUILD := build/$(PRESET)
