@@ -65,6 +65,7 @@ start colourboard "$bin/tinctor_colourboard"
 
 # No portal yet, and nothing on this bus starts one.
 phase missing
+phase clipboard
 
 start permission-store /usr/libexec/xdg-permission-store --replace
 wait_for_name org.freedesktop.impl.portal.PermissionStore
