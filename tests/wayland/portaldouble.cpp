@@ -181,7 +181,7 @@ void PortalDouble::answer(const QDBusMessage& call)
     if (call.interface() == QLatin1String(FenceInterface)) {
         m_bus.send(call.createReply());
     } else if (method == QLatin1String("Get")) {
-        m_bus.send(call.createReply(QVariant::fromValue(QDBusVariant(m_cursorModes))));
+        answerPlain(call, call.createReply(QVariant::fromValue(QDBusVariant(m_cursorModes))));
     } else if (method == QLatin1String("CreateSession")) {
         const QString token =
             optionsOf(call).value(QStringLiteral("session_handle_token")).toString();
@@ -251,8 +251,11 @@ void PortalDouble::answerRemote(const QDBusMessage& call)
     const UniqueFd sent(ends[0]);
     m_remotes.emplace_back(ends[1]);
     // The message holds a copy of its own.
-    const QDBusMessage reply =
-        call.createReply(QVariant::fromValue(QDBusUnixFileDescriptor(sent.get())));
+    answerPlain(call, call.createReply(QVariant::fromValue(QDBusUnixFileDescriptor(sent.get()))));
+}
+
+void PortalDouble::answerPlain(const QDBusMessage& call, const QDBusMessage& reply)
+{
     switch (orderOf(call.member())) {
     case Order::ReplyThenResponse:
     case Order::ResponseTwice:

@@ -12,8 +12,9 @@
 namespace tinctor::test {
 
 // A stand-in for the desktop portal's front end (org.freedesktop.portal.Desktop), on a bus
-// connection of its own, serving the calls Tinctor makes: ScreenCast's CreateSession,
-// SelectSources, Start and OpenPipeWireRemote, and Screenshot's PickColor. Each method answers in
+// connection of its own, serving the calls Tinctor makes: ScreenCast's AvailableCursorModes
+// property, CreateSession, SelectSources, Start and OpenPipeWireRemote, and Screenshot's
+// PickColor. Each method answers in
 // the order the test sets for it, among all the orders the protocol allows: the reply and the
 // Response either way round, the Response twice, no reply at all, or an error in place of the
 // reply. OpenPipeWireRemote hands out one end of a socket pair whose other end the double keeps.
@@ -62,6 +63,8 @@ private:
     void answer(const QDBusMessage& call);
     void answerRequest(const QDBusMessage& call, const QVariantMap& results);
     void answerRemote(const QDBusMessage& call);
+    // A call answered by its reply alone; the Response parts of the order are left out.
+    void answerPlain(const QDBusMessage& call, const QDBusMessage& reply);
     Order orderOf(const QString& method) const;
 
     QDBusConnection m_bus;

@@ -20,6 +20,7 @@
 #include <sys/socket.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,6 +35,8 @@ Q_DECLARE_METATYPE(tinctor::test::PortalDouble::Order)
 namespace {
 
 constexpr int WaitMs = 10000;
+// What CTest takes for a skipped test (SKIP_RETURN_CODE).
+constexpr int SkipExitCode = 77;
 
 const QString StreamLostText =
     QStringLiteral("Cattura interrotta: il flusso dello schermo (PipeWire) si è chiuso.");
@@ -88,20 +91,24 @@ UniqueFd socketEnd(UniqueFd& other)
     return UniqueFd(ends[0]);
 }
 
+// Rows for every order the portal may answer method in: a request, answered by a Response, or a
+// plain call, answered by its reply alone.
 void addOrders(const char* method, bool request, const QStringList& answered,
                const QStringList& refused)
 {
     const auto row = [method](const char* order) -> QTestData& {
         return QTest::addRow("%s: %s", method, order) << QString::fromLatin1(method);
     };
-    row("reply, then Response") << Order::ReplyThenResponse << answered;
-    row("Response, then reply") << Order::ResponseThenReply << answered;
     row("an error in place of the reply") << Order::Error << refused;
     if (request) {
+        row("reply, then Response") << Order::ReplyThenResponse << answered;
+        row("Response, then reply") << Order::ResponseThenReply << answered;
         row("Response twice") << Order::ResponseTwice << answered;
         row("Response, and never a reply") << Order::ResponseNoReply << answered;
         row("Response, then an error") << Order::ResponseThenError << answered;
     } else {
+        row("reply") << Order::ReplyThenResponse << answered;
+        row("a late reply") << Order::ResponseThenReply << answered;
         row("never a reply") << Order::ResponseNoReply << QStringList();
     }
 }
@@ -133,8 +140,7 @@ private:
 
 void TestPortalCalls::initTestCase()
 {
-    if (privateBus == nullptr || privateBus->address().isEmpty())
-        QSKIP(qPrintable(privateBus != nullptr ? privateBus->why() : QStringLiteral("no bus")));
+    QVERIFY(privateBus != nullptr);
     m_double = std::make_unique<PortalDouble>(privateBus->address());
     QVERIFY(m_double->isServing());
     QVERIFY(QDBusConnection::sessionBus().isConnected());
@@ -174,6 +180,8 @@ void TestPortalCalls::screenCastAnswersOnce_data()
     QTest::addColumn<QStringList>("told");
     const QStringList started{QStringLiteral("started")};
     const QStringList failed{QStringLiteral("failed: failed")};
+    // The AvailableCursorModes property, read first.
+    addOrders("Get", false, started, failed);
     for (const char* method : {"CreateSession", "SelectSources", "Start"})
         addOrders(method, true, started, failed);
     addOrders("OpenPipeWireRemote", false, started, failed);
@@ -212,7 +220,8 @@ void TestPortalCalls::screenCastAnswersOnce()
         QTRY_VERIFY_WITH_TIMEOUT(!outcomes.isEmpty(), WaitMs);
     QVERIFY(fence());
     QCOMPARE(outcomes, told);
-    for (const char* later : {"CreateSession", "SelectSources", "Start", "OpenPipeWireRemote"})
+    for (const char* later :
+         {"Get", "CreateSession", "SelectSources", "Start", "OpenPipeWireRemote"})
         QVERIFY2(m_double->calls(QString::fromLatin1(later)) <= 1, later);
 
     cast.reset();
@@ -344,10 +353,12 @@ int main(int argc, char* argv[])
     QTemporaryDir configuration;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuration.path()));
     test::PrivateBus bus;
-    if (bus.start()) {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
-        privateBus = &bus;
+    if (!bus.start()) {
+        std::fprintf(stderr, "SKIP: %s\n", qPrintable(bus.why()));
+        return SkipExitCode;
     }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    privateBus = &bus;
     TestPortalCalls test;
     const int failures = QTest::qExec(&test, argc, argv);
     privateBus = nullptr;
