@@ -131,8 +131,9 @@ private slots:
     void streamLostNoticeOnTheSamplerThread();
 
 private:
-    // The scripted call came and was answered as scripted; then what was held back follows.
-    void playScript(const QString& method);
+    // Waits for the scripted call and its answers, then sends what the double held back. False
+    // when the call never comes.
+    bool playScript(const QString& method);
 
     std::unique_ptr<PortalDouble> m_double;
     std::unique_ptr<QTemporaryDir> m_tokens;
@@ -163,14 +164,15 @@ void TestPortalCalls::cleanup()
     QVERIFY(fence());
 }
 
-void TestPortalCalls::playScript(const QString& method)
+bool TestPortalCalls::playScript(const QString& method)
 {
-    QVERIFY2(QTest::qWaitFor([&] { return m_double->calls(method) == 1; }, WaitMs),
-             qPrintable(method + QStringLiteral(" never called")));
+    if (!QTest::qWaitFor([&] { return m_double->calls(method) == 1; }, WaitMs))
+        return false;
     // The answer so far is handled and its request object deleted before the rest comes.
-    QVERIFY(fence());
+    if (!fence())
+        return false;
     m_double->releaseHeld();
-    QVERIFY(fence());
+    return fence();
 }
 
 void TestPortalCalls::screenCastAnswersOnce_data()
@@ -213,7 +215,7 @@ void TestPortalCalls::screenCastAnswersOnce()
             [&outcomes] { outcomes << QStringLiteral("no pointer"); });
     cast->open();
 
-    playScript(method);
+    QVERIFY2(playScript(method), qPrintable(method));
     if (told.isEmpty())
         QVERIFY(fence());
     else
@@ -256,7 +258,7 @@ void TestPortalCalls::colourPickAnswersOnce()
             [&outcomes](PortalFailure why) { outcomes << nameOf(why); });
     pick->pick();
 
-    playScript(method);
+    QVERIFY2(playScript(method), qPrintable(method));
     QTRY_VERIFY_WITH_TIMEOUT(!outcomes.isEmpty(), WaitMs);
     QVERIFY(fence());
     QCOMPARE(outcomes, told);
