@@ -1,7 +1,7 @@
 # make run   - install what running needs, build the program alone (optimised), and start it
 # make test  - install what the test bench needs too (with the Windows cross build and Wine),
 #              build everything, and run the whole suite
-# PRESET=asan|release|... picks another build for both (see CMakePresets.json).
+# PRESET=asan|tsan|release|... picks another build for both (see CMakePresets.json).
 
 TEST_PRESET := $(or $(PRESET),dev)
 RUN_PRESET := $(or $(PRESET),run)

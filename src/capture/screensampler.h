@@ -42,6 +42,9 @@ public:
 
     // Where the program hears why reads fail, when a back end learns it only after it started
     // (the user refused to share the screen, say). The text is for the user, in their language.
+    // The handler runs only on the thread the sampler is used on (the user-interface thread,
+    // where it is made and read), from that thread's event loop or within a call to the sampler.
+    // A back end that learns something on a thread of its own (a stream's) passes it over first.
     using NoticeHandler = std::function<void(const std::string& text)>;
     void setNoticeHandler(NoticeHandler handler) { m_notice = std::move(handler); }
 

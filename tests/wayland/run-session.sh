@@ -79,7 +79,7 @@ CONF
 
 # A sanitized build keeps its options; a suppressions file comes along where nobody can read it.
 sanitizer_options=""
-for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
     value=$(printenv "$name" || true)
     [ -n "$value" ] || continue
     suppressions=$(printf '%s\n' "$value" | tr ':' '\n' | sed -n 's/^suppressions=//p')

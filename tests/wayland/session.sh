@@ -14,6 +14,7 @@ start colourboard "$bin/tinctor_colourboard"
 
 # No portal yet, and nothing on this bus starts one.
 phase missing
+phase clipboard
 
 start_permission_store
 start_portal

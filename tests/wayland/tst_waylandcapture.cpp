@@ -11,6 +11,7 @@
 //   pick      a portal without cursor metadata: the one-shot colour pick
 //   scaled    monitors at scale 2 or mixed scales (session-scaled.sh): the pixel under the
 //             pointer on both sides of the edge between the monitors, read again and again
+//   clipboard readouts copied to the Wayland clipboard, and the run ends clean
 
 #include "capture/captureloop.h"
 #include "capture/capturetoggle.h"
@@ -22,6 +23,7 @@
 #include "scripteddialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -175,6 +177,7 @@ public:
     void switchCapture() { m_window.findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }
     bool capturing() const { return m_window.captureLoop().interval() > 0; }
     QString packed() const { return m_window.findChild<QLabel*>(QStringLiteral("Label4"))->text(); }
+    QLabel* label(const QString& name) const { return m_window.findChild<QLabel*>(name); }
     const test::ScriptedDialogs& dialogs() const { return m_dialogs; }
 
 private:
@@ -481,11 +484,35 @@ private:
     std::unique_ptr<Tinctor> m_tinctor;
 };
 
+// Readouts copied as a Wayland client: each click puts the readout's text on the clipboard.
+// The phase runs to the process's end like the program, so that under the sanitizer build
+// whatever the copies or the teardown leave behind fails it.
+class ClipboardCopy : public QObject {
+    Q_OBJECT
+
+private slots:
+    void clickedReadoutsOnTheClipboard()
+    {
+        Tinctor tinctor;
+        std::size_t copies = 0;
+        for (const char* name : {"DEC(0)", "ESA(1)", "DEC(2)", "INTE", "HTM"}) {
+            QLabel* readout = tinctor.label(QString::fromLatin1(name));
+            QVERIFY2(readout != nullptr, name);
+            QTest::mouseClick(readout, Qt::LeftButton);
+            QTRY_COMPARE(QGuiApplication::clipboard()->text(), readout->text());
+            QCOMPARE(tinctor.dialogs().messages().size(), ++copies);
+            QCOMPARE(tinctor.dialogs().messages().back().prompt,
+                     QStringLiteral("Codice in Memoria"));
+        }
+    }
+};
+
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     if (argc < 2) {
-        std::fputs("usage: tst_waylandcapture missing|first|restored|revoked|refused|pick|scaled "
+        std::fputs("usage: tst_waylandcapture "
+                   "missing|first|restored|revoked|refused|pick|clipboard|scaled "
                    "[QtTest options]\n",
                    stderr);
         return 2;
@@ -507,6 +534,8 @@ int main(int argc, char* argv[])
         test = std::make_unique<PickFallback>();
     else if (std::strcmp(phase, "scaled") == 0)
         test = std::make_unique<ScaledCapture>();
+    else if (std::strcmp(phase, "clipboard") == 0)
+        test = std::make_unique<ClipboardCopy>();
     else
         return 2;
     return QTest::qExec(test.get(), argc - 1, argv + 1);

@@ -7,8 +7,6 @@
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -383,7 +381,7 @@ PipeWireCapture::PipeWireCapture(std::unique_ptr<State> state)
 
 PipeWireCapture::~PipeWireCapture() = default;
 
-std::unique_ptr<PipeWireCapture> PipeWireCapture::connect(int fd,
+std::unique_ptr<PipeWireCapture> PipeWireCapture::connect(UniqueFd remote,
                                                           const std::vector<CaptureStream>& streams,
                                                           bool active, LostHandler lost)
 {
@@ -403,20 +401,20 @@ std::unique_ptr<PipeWireCapture> PipeWireCapture::connect(int fd,
         return e;
     }();
 
+    if (!remote.isValid())
+        return nullptr;
     initialisePipeWire();
     auto state = std::make_unique<State>();
     state->lost = std::move(lost);
     state->loop = pw_thread_loop_new("tinctor-capture", nullptr);
-    if (state->loop == nullptr) {
-        ::close(fd);
+    if (state->loop == nullptr)
         return nullptr;
-    }
     state->context = pw_context_new(pw_thread_loop_get_loop(state->loop), nullptr, 0);
-    if (state->context == nullptr) {
-        ::close(fd);
+    if (state->context == nullptr)
         return nullptr;
-    }
-    state->core = pw_context_connect_fd(state->context, fd, nullptr, 0);
+    // From here the connection is PipeWire's: it closes the descriptor when it disconnects, or
+    // at once when it cannot take it.
+    state->core = pw_context_connect_fd(state->context, remote.release(), nullptr, 0);
     if (state->core == nullptr)
         return nullptr;
     pw_core_add_listener(state->core, &state->coreListener, &coreEvents, state.get());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framestore.h"
+#include "uniquefd.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,13 +23,16 @@ struct CaptureStream {
 // the program but to say the connection is lost.
 class PipeWireCapture final {
 public:
-    // Called on the PipeWire thread when the connection or a stream fails.
+    // Called on the PipeWire thread when the connection or a stream fails, and never after this
+    // object is destroyed: a receiver on another thread must be passed the news.
     using LostHandler = std::function<void()>;
 
-    // Connects through fd (taken over, even on failure) to every stream's node; the streams run
-    // at once when active is true. nullptr when PipeWire refuses the connection.
-    static std::unique_ptr<PipeWireCapture>
-    connect(int fd, const std::vector<CaptureStream>& streams, bool active, LostHandler lost);
+    // Connects through remote to every stream's node; the streams run at once when active is
+    // true. nullptr when PipeWire refuses the connection. The descriptor is closed once, with
+    // this object or on the way to nullptr.
+    static std::unique_ptr<PipeWireCapture> connect(UniqueFd remote,
+                                                    const std::vector<CaptureStream>& streams,
+                                                    bool active, LostHandler lost);
 
     ~PipeWireCapture();
     PipeWireCapture(const PipeWireCapture&) = delete;

@@ -31,6 +31,10 @@ signals:
 
 // Makes the calls of one portal client: plain ones answered by their reply, and requests,
 // answered by a Response signal that is listened for before the call goes out.
+//
+// A request's answer or failure is told once, whatever the portal sends and in whatever order:
+// the Response may come before the method's reply or after it, the reply may never come, or an
+// error may come in its place. Nothing is told once the caller is gone.
 class PortalCaller final : public QObject {
     Q_OBJECT
 
@@ -52,7 +56,6 @@ public:
 
 private:
     QString requestPath(const QString& token) const;
-    PortalRequest* listen(const QString& path, Answer answer, Failure failure);
 
     QDBusConnection m_bus;
     unsigned m_tokens = 0;

@@ -36,6 +36,15 @@ bool readPair(const QVariant& value, std::int32_t& first, std::int32_t& second)
     return true;
 }
 
+// A descriptor of our own for the PipeWire connection in an OpenPipeWireRemote reply: the
+// message keeps its own.
+UniqueFd ownCopyOf(const QDBusUnixFileDescriptor& descriptor)
+{
+    if (!descriptor.isValid())
+        return {};
+    return UniqueFd(::fcntl(descriptor.fileDescriptor(), F_DUPFD_CLOEXEC, 3));
+}
+
 } // namespace
 
 std::vector<PortalStream> portalStreams(const QVariant& streams)
@@ -169,15 +178,11 @@ void PortalScreenCast::openPipeWire(const std::vector<PortalStream>& streams)
         ScreenCast, QStringLiteral("OpenPipeWireRemote"),
         {QDBusObjectPath(m_session), QVariantMap()},
         [this, streams](const QDBusMessage& reply) {
-            const auto descriptor = reply.arguments().value(0).value<QDBusUnixFileDescriptor>();
-            // The message keeps its own descriptor; the receiver gets a copy to own.
-            const int fd = descriptor.isValid()
-                               ? ::fcntl(descriptor.fileDescriptor(), F_DUPFD_CLOEXEC, 3)
-                               : -1;
-            if (fd < 0)
+            m_remote = ownCopyOf(reply.arguments().value(0).value<QDBusUnixFileDescriptor>());
+            if (!m_remote.isValid())
                 emit failed(PortalFailure::Failed);
             else
-                emit started(fd, streams);
+                emit started(streams);
         },
         [this](PortalFailure why) { emit failed(why); });
 }

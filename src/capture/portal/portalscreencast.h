@@ -3,6 +3,7 @@
 #include "capture/screensampler.h"
 #include "portalrequest.h"
 #include "portaltokenstore.h"
+#include "uniquefd.h"
 
 #include <QObject>
 #include <QString>
@@ -38,9 +39,13 @@ public:
     // Starts the session. Call once; the session then lasts as long as this object.
     void open();
 
+    // The PipeWire connection the streams play on, once started: the first call takes it, any
+    // later one gets none. Closed with this object when nobody takes it.
+    UniqueFd takeRemote() { return std::move(m_remote); }
+
 signals:
-    // fd is a PipeWire connection that the receiver now owns.
-    void started(int fd, const std::vector<tinctor::PortalStream>& streams);
+    // The streams are ready to play through takeRemote().
+    void started(const std::vector<tinctor::PortalStream>& streams);
     // The portal cannot tell where the pointer is: it offers no cursor metadata.
     void noPointer();
     void failed(tinctor::PortalFailure why);
@@ -55,6 +60,7 @@ private:
     PortalCaller m_caller;
     PortalTokenStore m_tokens;
     QString m_session;
+    UniqueFd m_remote;
 };
 
 // Parses the streams of a Start answer; entries it cannot read are left out.

@@ -11,10 +11,10 @@
 #include <QScreen>
 
 #include <array>
-#include <atomic>
 #include <deque>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace tinctor {
 
@@ -80,12 +80,14 @@ struct PortalScreenSampler::Session {
 
     void tell(Cause cause)
     {
-        if (!told[static_cast<std::size_t>(cause)].exchange(true))
+        if (!std::exchange(told[static_cast<std::size_t>(cause)], true))
             sampler.notice(textOf(cause));
     }
 
     void open();
-    void onStarted(int fd, const std::vector<PortalStream>& streams);
+    void onStarted(const std::vector<PortalStream>& streams);
+    void onStreamLost();
+    void dropCapture();
     void onFailed(PortalFailure why);
     void startPick();
     void reopen();
@@ -94,14 +96,17 @@ struct PortalScreenSampler::Session {
     Mode mode = Mode::Closed;
     bool capturing = false;
     bool pointerSeen = false;
-    std::atomic<bool> streamLost = false; // set by the PipeWire thread
-    std::array<std::atomic<bool>, static_cast<std::size_t>(Cause::Count)> told{};
+    bool streamLost = false;
+    std::array<bool, static_cast<std::size_t>(Cause::Count)> told{};
     std::unique_ptr<PortalScreenCast> screenCast;
     std::unique_ptr<PortalColourPick> colourPick;
     SampledColour picked = FailedRead;
     // Declared before the capture, so that the stores outlive the thread that fills them.
     std::deque<FrameStore> stores;
     PortalLayout layout;
+    // Where the PipeWire thread posts its news, to be read on this thread. Made with each
+    // capture and gone after it, so that news of a capture that is gone go with it.
+    std::unique_ptr<QObject> captureNews;
     std::unique_ptr<PipeWireCapture> capture;
 };
 
@@ -110,9 +115,8 @@ void PortalScreenSampler::Session::open()
     mode = Mode::Opening;
     screenCast = std::make_unique<PortalScreenCast>(
         QDBusConnection::sessionBus(), PortalTokenStore(PortalTokenStore::defaultDirectory()));
-    QObject::connect(
-        screenCast.get(), &PortalScreenCast::started, screenCast.get(),
-        [this](int fd, const std::vector<PortalStream>& streams) { onStarted(fd, streams); });
+    QObject::connect(screenCast.get(), &PortalScreenCast::started, screenCast.get(),
+                     [this](const std::vector<PortalStream>& streams) { onStarted(streams); });
     QObject::connect(screenCast.get(), &PortalScreenCast::failed, screenCast.get(),
                      [this](PortalFailure why) { onFailed(why); });
     QObject::connect(screenCast.get(), &PortalScreenCast::noPointer, screenCast.get(), [this] {
@@ -123,16 +127,19 @@ void PortalScreenSampler::Session::open()
     screenCast->open();
 }
 
-void PortalScreenSampler::Session::onStarted(int fd, const std::vector<PortalStream>& streams)
+void PortalScreenSampler::Session::onStarted(const std::vector<PortalStream>& streams)
 {
     std::vector<CaptureStream> requests;
     for (const PortalStream& stream : streams)
         requests.push_back({stream.node, &stores.emplace_back()});
     streamLost = false;
-    capture = PipeWireCapture::connect(fd, requests, capturing, [this] {
-        streamLost = true;
-        tell(Cause::StreamLost);
-    });
+    captureNews = std::make_unique<QObject>();
+    capture = PipeWireCapture::connect(
+        screenCast->takeRemote(), requests, capturing, [news = captureNews.get(), this] {
+            // On the PipeWire thread: the news are read on this one.
+            QMetaObject::invokeMethod(
+                news, [this] { onStreamLost(); }, Qt::QueuedConnection);
+        });
     if (!capture) {
         mode = Mode::Unavailable;
         tell(Cause::NoPipeWire);
@@ -172,11 +179,24 @@ void PortalScreenSampler::Session::onFailed(PortalFailure why)
     screenCast.release()->deleteLater();
 }
 
+void PortalScreenSampler::Session::onStreamLost()
+{
+    streamLost = true;
+    tell(Cause::StreamLost);
+}
+
+// The stream thread ends first, then any news from it still waiting.
+void PortalScreenSampler::Session::dropCapture()
+{
+    capture.reset();
+    captureNews.reset();
+}
+
 // The screen cast ended under a running capture: the next switch on starts a new one, from the
 // saved token where the portal still honours it.
 void PortalScreenSampler::Session::reopen()
 {
-    capture.reset();
+    dropCapture();
     layout.setStreams({});
     stores.clear();
     screenCast.reset();
