@@ -25,7 +25,7 @@ bool PortalLayout::readPointer(ScreenPoint& point)
     return true;
 }
 
-bool PortalLayout::covers(std::size_t index, ScreenPoint point) const
+bool PortalLayout::covers(std::size_t index, ScreenPoint point)
 {
     const PlacedStream& stream = m_streams[index];
     std::int32_t width = stream.width;
@@ -39,7 +39,7 @@ bool PortalLayout::covers(std::size_t index, ScreenPoint point) const
     return x >= 0 && y >= 0 && x < width && y < height;
 }
 
-SampledColour PortalLayout::readFrom(std::size_t index, ScreenPoint point) const
+SampledColour PortalLayout::readFrom(std::size_t index, ScreenPoint point)
 {
     const PlacedStream& stream = m_streams[index];
     return stream.store->pixelAt({point.x - stream.position.x, point.y - stream.position.y});

@@ -37,8 +37,9 @@ public:
     SampledColour readPixel(ScreenPoint point);
 
 private:
-    bool covers(std::size_t index, ScreenPoint point) const;
-    SampledColour readFrom(std::size_t index, ScreenPoint point) const;
+    // Both take the stream's latest frame, if one came since the last read: not const.
+    bool covers(std::size_t index, ScreenPoint point);
+    SampledColour readFrom(std::size_t index, ScreenPoint point);
 
     std::vector<PlacedStream> m_streams;
     std::optional<std::size_t> m_pointerStream;
