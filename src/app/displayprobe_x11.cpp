@@ -26,17 +26,20 @@ bool hasTrueColour(const xcb_screen_t& screen)
 
 } // namespace
 
-DisplayState x11DisplayState()
+DisplayState x11DisplayState(OpenX11Display& display)
 {
     // A display can accept the connection and still lack the screen its name asks for.
     int number = 0;
-    const xcb::Connection connection(xcb_connect(nullptr, &number));
+    xcb::Connection connection(xcb_connect(nullptr, &number));
     if (xcb_connection_has_error(connection.get()) != 0)
         return DisplayState::Unreachable;
     const xcb_screen_t* screen = xcb::screenOfNumber(xcb_get_setup(connection.get()), number);
     if (screen == nullptr)
         return DisplayState::Unreachable;
-    return hasTrueColour(*screen) ? DisplayState::Usable : DisplayState::NoTrueColour;
+    if (!hasTrueColour(*screen))
+        return DisplayState::NoTrueColour;
+    display = {{connection.release(), xcb_disconnect}, number};
+    return DisplayState::Usable;
 }
 
 } // namespace tinctor::app

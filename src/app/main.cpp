@@ -17,7 +17,9 @@ int main(int argc, char* argv[])
     using namespace tinctor;
 
     app::prepareToolkitEnvironment();
-    if (!app::displayReachable())
+    // The X connection the display check opens becomes the screen reads' own.
+    OpenX11Display display;
+    if (!app::displayReachable(display))
         return 1;
     // The program takes no command line: the toolkit sees only the program's name, so that the
     // display and every setting come from the environment, the same for the toolkit and for
@@ -32,7 +34,8 @@ int main(int argc, char* argv[])
 
     // Load: centre, take the screen context, then make sure this is the only copy.
     ui::centreOnScreen(window);
-    window.captureLoop().setSampler(createScreenSampler(chooseSamplerBackend(currentSession())));
+    window.captureLoop().setSampler(
+        createScreenSampler(chooseSamplerBackend(currentSession()), std::move(display)));
     app::InstanceGuard guard(app::InstanceGuard::defaultLockPath());
     switch (guard.state()) {
     case app::InstanceGuard::State::AnotherRuns:

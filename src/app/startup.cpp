@@ -45,11 +45,11 @@ void prepareToolkitEnvironment()
         qputenv("QT_XCB_GL_INTEGRATION", "none");
 }
 
-bool displayReachable()
+bool displayReachable(OpenX11Display& opened)
 {
     if (!toolkitWillUseX11())
         return true;
-    const DisplayState state = x11DisplayState();
+    const DisplayState state = x11DisplayState(opened);
     if (state == DisplayState::Usable)
         return true;
     const std::string_view display = environment("DISPLAY");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/samplerfactory.h"
+
 namespace tinctor::ui {
 class Dialogs;
 }
@@ -15,7 +17,8 @@ void prepareToolkitEnvironment();
 
 // False, with one line on standard error, when the toolkit will use X11 and the display cannot
 // be opened (the toolkit would otherwise abort with a core dump) or has no true-colour visual
-// (the toolkit would run without drawing anything).
-bool displayReachable();
+// (the toolkit would run without drawing anything). The check runs before the toolkit starts, as
+// only then can it refuse cleanly; the connection it opened is handed back in opened.
+bool displayReachable(OpenX11Display& opened);
 
 } // namespace tinctor::app
