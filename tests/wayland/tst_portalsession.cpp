@@ -90,6 +90,12 @@ Q_DECLARE_METATYPE(StreamEntry)
 
 namespace {
 
+// A restore token as a portal makes them: a UUID, here one that counts the Start answers.
+QString tokenNumber(int n)
+{
+    return QStringLiteral("5e1ec7ed-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'));
+}
+
 // What a desktop portal sends for the screen cast, on its own connection to the private bus:
 // cursor metadata offered, each request answered by a Response on the caller's Request path,
 // and one end of a socket pair as the PipeWire connection. It records what it was asked.
@@ -206,7 +212,7 @@ private:
         ++m_tokens;
         answer(message, connection, 0,
                {{QStringLiteral("streams"), QVariant::fromValue(QList<StreamEntry>{{42, stream}})},
-                {QStringLiteral("restore_token"), QStringLiteral("token-%1").arg(m_tokens)}});
+                {QStringLiteral("restore_token"), tokenNumber(m_tokens)}});
     }
 
     void openPipeWire(const QDBusMessage& message, const QDBusConnection& connection)
@@ -260,7 +266,6 @@ class TestPortalSession final : public QObject {
     Q_OBJECT
 
 private slots:
-    void init();
     void cleanup();
     void refusedShareIsAskedAgain_data() { orders(); }
     void refusedShareIsAskedAgain();
@@ -281,11 +286,6 @@ private:
     std::unique_ptr<PortalDouble> m_portal;
     QString m_portalConnection;
 };
-
-void TestPortalSession::init()
-{
-    m_portal.reset();
-}
 
 void TestPortalSession::cleanup()
 {
@@ -374,7 +374,7 @@ void TestPortalSession::lostStreamIsOpenedAgainFromTheToken()
         if (call.member == QLatin1String("SelectSources"))
             tokens << call.options.value(QStringLiteral("restore_token")).toString();
     QCOMPARE(tokens.size(), 2);
-    QCOMPARE(tokens.back(), QStringLiteral("token-1"));
+    QCOMPARE(tokens.back(), tokenNumber(1));
     QTRY_COMPARE(closedSessions().size(), 1); // the lost one
 
     // A second loss is told again: it is news to the user.
