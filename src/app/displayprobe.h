@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/samplerfactory.h"
+
 namespace tinctor::app {
 
 enum class DisplayState {
@@ -11,7 +13,8 @@ enum class DisplayState {
     ScreenNotTrueColour,
 };
 
-// What the X display in $DISPLAY is good for. Usable where the build has no X11.
-DisplayState x11DisplayState();
+// What the X display in $DISPLAY is good for. Usable where the build has no X11. A usable
+// display's connection is handed back in display, for the screen reads to go on with.
+DisplayState x11DisplayState(OpenX11Display& display);
 
 } // namespace tinctor::app

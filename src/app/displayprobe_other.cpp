@@ -2,7 +2,7 @@
 
 namespace tinctor::app {
 
-DisplayState x11DisplayState()
+DisplayState x11DisplayState(OpenX11Display&)
 {
     return DisplayState::Usable;
 }

@@ -44,11 +44,11 @@ bool rootIsTrueColour(const xcb_screen_t& screen)
 
 } // namespace
 
-DisplayState x11DisplayState()
+DisplayState x11DisplayState(OpenX11Display& display)
 {
     // A display can accept the connection and still lack the screen its name asks for.
     int number = 0;
-    const xcb::Connection connection(xcb_connect(nullptr, &number));
+    xcb::Connection connection(xcb_connect(nullptr, &number));
     if (xcb_connection_has_error(connection.get()) != 0)
         return DisplayState::Unreachable;
     const xcb_screen_t* screen = xcb::screenOfNumber(xcb_get_setup(connection.get()), number);
@@ -56,7 +56,10 @@ DisplayState x11DisplayState()
         return DisplayState::Unreachable;
     if (!hasTrueColour(*screen))
         return DisplayState::NoTrueColour;
-    return rootIsTrueColour(*screen) ? DisplayState::Usable : DisplayState::ScreenNotTrueColour;
+    if (!rootIsTrueColour(*screen))
+        return DisplayState::ScreenNotTrueColour;
+    display = {{connection.release(), xcb_disconnect}, number};
+    return DisplayState::Usable;
 }
 
 } // namespace tinctor::app

@@ -19,7 +19,9 @@ int main(int argc, char* argv[])
     using namespace tinctor;
 
     app::prepareToolkitEnvironment();
-    if (!app::displayReachable())
+    // The X connection the display check opens becomes the screen reads' own.
+    OpenX11Display display;
+    if (!app::displayReachable(display))
         return 1;
     const app::RuntimeDirectory runtime = app::settleRuntimeDirectory();
     // The program takes no command line: the toolkit sees only the program's name, so that the
@@ -37,7 +39,8 @@ int main(int argc, char* argv[])
 
     // Load: centre, take the screen context, then make sure this is the only copy.
     ui::centreOnScreen(window);
-    window.captureLoop().setSampler(createScreenSampler(chooseSamplerBackend(currentSession())));
+    window.captureLoop().setSampler(
+        createScreenSampler(chooseSamplerBackend(currentSession()), std::move(display)));
     app::InstanceGuard guard(app::InstanceGuard::defaultLockPath());
     switch (guard.state()) {
     case app::InstanceGuard::State::AnotherRuns:

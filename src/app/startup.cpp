@@ -61,11 +61,11 @@ bool useItalianToolkitTexts(QCoreApplication& application)
     return QCoreApplication::installTranslator(translator);
 }
 
-bool displayReachable()
+bool displayReachable(OpenX11Display& opened)
 {
     if (!toolkitWillUseX11())
         return true;
-    const DisplayState state = x11DisplayState();
+    const DisplayState state = x11DisplayState(opened);
     if (state == DisplayState::Usable)
         return true;
     const std::string_view display = environment("DISPLAY");

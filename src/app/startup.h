@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/samplerfactory.h"
+
 class QCoreApplication;
 class QString;
 
@@ -23,8 +25,10 @@ bool useItalianToolkitTexts(QCoreApplication& application);
 
 // False, with one line on standard error, when the toolkit will use X11 and the display cannot
 // be opened (the toolkit would otherwise abort with a core dump) or does not show its screen in
-// true colour (the toolkit would draw nothing there, or wrong colours).
-bool displayReachable();
+// true colour (the toolkit would draw nothing there, or wrong colours). The check runs before the
+// toolkit starts, as only then can it refuse cleanly; the connection it opened is handed back in
+// opened.
+bool displayReachable(OpenX11Display& opened);
 
 // The one line a copy that cannot guard against a second one says: why, and where the user may
 // act. runtimeDirectory: where the lock file was to go, empty when there was no place for it.

@@ -41,11 +41,11 @@ SamplerBackend chooseSamplerBackend(const SessionInfo& session)
     return SamplerBackend::Toolkit;
 }
 
-std::unique_ptr<ScreenSampler> createScreenSampler(SamplerBackend backend)
+std::unique_ptr<ScreenSampler> createScreenSampler(SamplerBackend backend, OpenX11Display display)
 {
     switch (backend) {
     case SamplerBackend::X11:
-        if (auto sampler = makeX11Sampler())
+        if (auto sampler = makeX11Sampler(std::move(display)))
             return sampler;
         return unavailable("cannot open the X display for screen reads");
     case SamplerBackend::Windows:

@@ -160,15 +160,21 @@ void markReadout(QWidget& widget)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
 }
 
-template <std::size_t N>
-void describe(QWidget& window, const std::array<Described, N>& table)
+// The toolkit asks each factory for every object's face, so one install, by whichever window is
+// described first, serves every window of the process.
+void installReadoutFactory()
 {
-    // The toolkit asks each factory for every object's face, so one install serves every window.
     static const bool installed = [] {
         QAccessible::installFactory(readoutFactory);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+template <std::size_t N>
+void describe(QWidget& window, const std::array<Described, N>& table)
+{
+    installReadoutFactory();
     for (const Described& entry : table) {
         auto& widget = control<QWidget>(window, QString::fromLatin1(entry.control));
         if (entry.name != nullptr)

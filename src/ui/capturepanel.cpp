@@ -13,7 +13,7 @@
 
 namespace tinctor::ui {
 
-CapturePanel::CapturePanel(const QWidget& form, CaptureLoop& loop)
+CapturePanel::CapturePanel(QWidget& form, CaptureLoop& loop)
     : m_loop(loop)
     , m_button(control<QAbstractButton>(form, QStringLiteral("Command1")))
     , m_swatch(control<Swatch>(form, QStringLiteral("Picture2")))

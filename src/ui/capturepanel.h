@@ -19,7 +19,7 @@ class Swatch;
 // The capture panel's readouts and its on/off button.
 class CapturePanel final {
 public:
-    CapturePanel(const QWidget& form, CaptureLoop& loop);
+    CapturePanel(QWidget& form, CaptureLoop& loop);
 
     // Writes a sampled colour into the swatch and every readout, in their fixed order.
     void showSample(SampledColour sample);

@@ -11,7 +11,7 @@
 
 namespace tinctor::ui {
 
-CompositionPanel::CompositionPanel(const QWidget& form)
+CompositionPanel::CompositionPanel(QWidget& form)
     : m_bars(channelControls<QScrollBar>(form, QStringLiteral("Scrol")))
     , m_decimal(channelControls<QLabel>(form, QStringLiteral("DEC")))
     , m_hex(channelControls<QLabel>(form, QStringLiteral("ESA")))

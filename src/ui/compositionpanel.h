@@ -14,12 +14,12 @@ class Swatch;
 // readouts and the readouts made from all three.
 class CompositionPanel final {
 public:
-    explicit CompositionPanel(const QWidget& form);
+    explicit CompositionPanel(QWidget& form);
 
     // Runs the update for bar i (0 red, 1 green, 2 blue) after its value has changed.
     void barChanged(int bar);
 
-    QScrollBar& bar(int index) const { return *m_bars[static_cast<std::size_t>(index)]; }
+    QScrollBar& bar(int index) { return *m_bars[static_cast<std::size_t>(index)]; }
 
 private:
     std::array<QScrollBar*, 3> m_bars;

@@ -7,10 +7,11 @@
 
 namespace tinctor::ui {
 
-// The control of a built form with the given object name. A missing control is a fault in the
-// form's table, found the first time the window is made.
+namespace detail {
+
+// A missing control is a fault in the form's table, found the first time the window is made.
 template <typename T>
-T& control(const QObject& form, const QString& name)
+T& foundControl(const QObject& form, const QString& name)
 {
     T* found = form.findChild<T*>(name);
     if (found == nullptr)
@@ -18,9 +19,25 @@ T& control(const QObject& form, const QString& name)
     return *found;
 }
 
+} // namespace detail
+
+// The control of a built form with the given object name. Only a form that may be changed hands
+// out controls that may be changed; a const form gives its controls to be read.
+template <typename T>
+T& control(QObject& form, const QString& name)
+{
+    return detail::foundControl<T>(form, name);
+}
+
+template <typename T>
+const T& control(const QObject& form, const QString& name)
+{
+    return detail::foundControl<T>(form, name);
+}
+
 // The red, green and blue elements of a control array: "RG(0)", "RG(1)", "RG(2)".
 template <typename T>
-std::array<T*, 3> channelControls(const QObject& form, const QString& array)
+std::array<T*, 3> channelControls(QObject& form, const QString& array)
 {
     std::array<T*, 3> controls{};
     for (int i = 0; i < 3; ++i)

@@ -29,8 +29,9 @@ public:
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    CaptureLoop& captureLoop() const { return *m_loop; }
-    QMenu& copyMenu() const { return *m_copyMenu; }
+    CaptureLoop& captureLoop() { return *m_loop; }
+    const CaptureLoop& captureLoop() const { return *m_loop; }
+    QMenu& copyMenu() { return *m_copyMenu; }
     const ModeSwitch& modeSwitch() const { return *m_mode; }
 
 private:

@@ -1,14 +1,15 @@
 #include "windowframe.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/xcbsupport.h"
 
-#include <poll.h>
-
-#include <chrono>
-#include <memory>
+#include <array>
 #include <string_view>
 
 namespace tinctor::ui {
@@ -16,30 +17,43 @@ namespace tinctor::ui {
 namespace {
 
 // How long the window manager may take to answer a request for frame extents.
-constexpr auto FrameAnswerTimeout = std::chrono::milliseconds(100);
+constexpr int FrameAnswerTimeoutMs = 100;
 
 template <typename T>
 using XcbPtr = xcb::Reply<T>;
-using xcb::Connection;
 
-xcb_atom_t atom(xcb_connection_t* c, std::string_view name)
+struct FrameAtoms {
+    xcb_atom_t supported = XCB_ATOM_NONE;
+    xcb_atom_t request = XCB_ATOM_NONE;
+    xcb_atom_t extents = XCB_ATOM_NONE;
+};
+
+// The three atoms, in the round trip the caller is making anyway.
+FrameAtoms frameAtoms(xcb_connection_t* c)
 {
-    XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    constexpr std::array<std::string_view, 3> Names{"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                                                    "_NET_FRAME_EXTENTS"};
+    std::array<xcb_intern_atom_cookie_t, 3> cookies{};
+    for (std::size_t i = 0; i < Names.size(); ++i)
+        cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(Names[i].size()), Names[i].data());
+    std::array<xcb_atom_t, 3> atoms{};
+    for (std::size_t i = 0; i < Names.size(); ++i) {
+        XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
+        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    return {atoms[0], atoms[1], atoms[2]};
 }
 
-bool windowManagerSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature)
+bool windowManagerSupports(xcb_connection_t* c, xcb_window_t root, const FrameAtoms& atoms)
 {
-    const xcb_atom_t supported = atom(c, "_NET_SUPPORTED");
     XcbPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 1024), nullptr));
+        c, xcb_get_property(c, 0, root, atoms.supported, XCB_ATOM_ATOM, 0, 1024), nullptr));
     if (!reply || reply->format != 32)
         return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const auto* supported = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / 4;
     for (int i = 0; i < count; ++i)
-        if (atoms[i] == feature)
+        if (supported[i] == atoms.request)
             return true;
     return false;
 }
@@ -55,27 +69,39 @@ QMargins readExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extent
             static_cast<int>(v[3])};
 }
 
-// Waits for the window manager to set the window's extents, or for the timeout.
-bool awaitProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
-{
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + FrameAnswerTimeout;
-    pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-    while (true) {
-        while (XcbPtr<xcb_generic_event_t> event{xcb_poll_for_event(c)}) {
-            if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
-                continue;
-            const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event.get());
-            if (notify->window == window && notify->atom == property)
-                return true;
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || xcb_connection_has_error(c) != 0)
-            return false;
-        poll(&fd, 1, static_cast<int>(left.count()));
+// Ends a local event loop when the window manager sets the window's extents. The toolkit's
+// connection already listens for property changes on its own windows.
+class ExtentsWatch final : public QAbstractNativeEventFilter {
+public:
+    ExtentsWatch(xcb_window_t window, xcb_atom_t extents, QEventLoop& loop)
+        : m_window(window)
+        , m_extents(extents)
+        , m_loop(loop)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
     }
-}
+    ~ExtentsWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    ExtentsWatch(const ExtentsWatch&) = delete;
+    ExtentsWatch& operator=(const ExtentsWatch&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->window == m_window && notify->atom == m_extents)
+            m_loop.quit();
+        return false; // the toolkit sees it too: it keeps its own frame up to date from it
+    }
+
+private:
+    xcb_window_t m_window;
+    xcb_atom_t m_extents;
+    QEventLoop& m_loop;
+};
 
 } // namespace
 
@@ -83,41 +109,40 @@ QMargins frameBeforeMapping(QWidget& window)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return {};
-
-    int screenNumber = 0;
-    Connection connection(xcb_connect(nullptr, &screenNumber));
-    xcb_connection_t* c = connection.get();
-    if (xcb_connection_has_error(c) != 0)
+    // Asked over the toolkit's own connection, on the thread that owns the window: no connection
+    // of its own to open, and no events of the toolkit's to leave alone.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
+    if (c == nullptr)
         return {};
-    const xcb_screen_t* screen = xcb::screenOfNumber(xcb_get_setup(c), screenNumber);
-    if (screen == nullptr)
-        return {};
-    const xcb_window_t root = screen->root;
-
-    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
-    if (!windowManagerSupports(c, root, request))
-        return {};
-
-    // Listen on our own connection, so the toolkit's own events are left alone.
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &mask);
+    const auto treeCookie = xcb_query_tree(c, id);
+    const FrameAtoms atoms = frameAtoms(c);
+    XcbPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, treeCookie, nullptr));
+    if (!tree || !windowManagerSupports(c, tree->root, atoms))
+        return {};
 
+    // Listening before the request goes out, so that a quick answer is not missed. The wait is
+    // the toolkit's event loop: the program's other windows go on painting and ticking, and
+    // input waits in its queue until the frame is known or the time is up.
+    QEventLoop answered;
+    const ExtentsWatch watch(id, atoms.extents, answered);
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = id;
-    message.type = request;
-    xcb_send_event(c, 0, root,
+    message.type = atoms.request;
+    xcb_send_event(c, 0, tree->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
 
-    const QMargins known = readExtents(c, id, extents);
+    const QMargins known = readExtents(c, id, atoms.extents);
     if (!known.isNull())
         return known;
-    return awaitProperty(c, id, extents) ? readExtents(c, id, extents) : QMargins();
+    QTimer::singleShot(FrameAnswerTimeoutMs, &answered, &QEventLoop::quit);
+    answered.exec(QEventLoop::ExcludeUserInputEvents);
+    return readExtents(c, id, atoms.extents);
 }
 
 } // namespace tinctor::ui

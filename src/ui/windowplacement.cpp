@@ -23,9 +23,15 @@ void centreOnScreen(QWidget& window)
     if (screen == nullptr)
         return;
     // Before a window is first mapped the toolkit has no frame for it, and places it by its client
-    // area: the window manager is asked for the frame, and the client area goes inside it.
-    const bool frameKnown = window.frameGeometry().size() != window.size();
-    const QMargins frame = frameKnown ? QMargins() : frameBeforeMapping(window);
+    // area: the window manager is asked for the frame, and the client area goes inside it. The
+    // toolkit may hear that answer too, and then places the window by its frame itself.
+    const auto frameKnown = [&window] { return window.frameGeometry().size() != window.size(); };
+    QMargins frame;
+    if (!frameKnown()) {
+        frame = frameBeforeMapping(window);
+        if (frameKnown())
+            frame = QMargins();
+    }
     const QRect whole = screen->geometry();
     const QPoint outerPlace =
         centredPosition(whole.size(), window.frameGeometry().size().grownBy(frame));

@@ -5,8 +5,18 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace tinctor;
+
+namespace {
+
+const QTimer& captureTimer(const CaptureLoop& loop)
+{
+    return *loop.findChild<QTimer*>(QStringLiteral("Timer"));
+}
+
+} // namespace
 
 class TestCaptureLoop final : public QObject {
     Q_OBJECT
@@ -59,13 +69,21 @@ void TestCaptureLoop::noTicksWhileIntervalIsZero()
     loop.setSampler(std::move(sampler));
     QSignalSpy spy(&loop, &CaptureLoop::sampled);
 
+    // With no timer running nothing can tick: whatever is already queued runs, and no sample
+    // comes of it.
+    const QTimer& timer = captureTimer(loop);
     QCOMPARE(loop.interval(), 0);
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
+    QVERIFY(!timer.isActive());
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(fake->pixelReads(), 0);
+
     loop.setInterval(20);
     QTRY_VERIFY(spy.count() >= 2);
     loop.setInterval(0);
     const int reads = fake->pixelReads();
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
+    QVERIFY(!timer.isActive());
     QCOMPARE(fake->pixelReads(), reads);
     QCOMPARE(loop.interval(), 0);
 }
@@ -76,12 +94,25 @@ void TestCaptureLoop::firstTickOneIntervalAfterStart()
     loop.setSampler(std::make_unique<test::FakeScreenSampler>());
     QSignalSpy spy(&loop, &CaptureLoop::sampled);
 
+    // Counted against the timer itself: the samples there are when it first runs out.
+    const QTimer& timer = captureTimer(loop);
+    int samplesAtFirstTimeout = -1;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        if (samplesAtFirstTimeout < 0)
+            samplesAtFirstTimeout = int(spy.count());
+    });
+
     loop.setInterval(CaptureIntervalMs);
     QCOMPARE(loop.interval(), CaptureIntervalMs);
     QCOMPARE(spy.count(), 0); // switching on takes no sample of its own
-    QTest::qWait(CaptureIntervalMs / 2);
-    QCOMPARE(spy.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 2000);
+    QVERIFY(timer.isActive());
+    QVERIFY(!timer.isSingleShot());
+    QVERIFY2(timer.remainingTime() > CaptureIntervalMs / 2,
+             "the first tick is not a whole interval away");
+    QVERIFY(spy.wait(2000));
+    // The loop ticked first, then this counter ran: one sample, and none before the timer's.
+    QCOMPARE(samplesAtFirstTimeout, 1);
+    QCOMPARE(spy.count(), 1);
 }
 
 void TestCaptureLoop::tickReadsPixelUnderPointer()

@@ -3,9 +3,12 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <charconv>
 #include <future>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 using namespace tinctor;
 
@@ -165,11 +168,14 @@ void TestReadouts::everyColourReadsBack()
     struct Expected {
         QByteArray decimal, pair, percent;
     };
+    // The percentage is the single-precision product the readout is defined by, which
+    // percentEqualsSinglePrecisionProduct holds the library's integer form to.
+    const float quotient = 100.0f / 255.0f;
     std::array<Expected, 256> expected;
     for (int v = 0; v <= 255; ++v)
-        expected[std::size_t(v)] = {QByteArray::number(v),
-                                    QByteArray::number(v, 16).toUpper().rightJustified(2, '0'),
-                                    QByteArray::number(v * 100 / 255)};
+        expected[std::size_t(v)] = {
+            QByteArray::number(v), QByteArray::number(v, 16).toUpper().rightJustified(2, '0'),
+            QByteArray::number(static_cast<long long>(static_cast<double>(quotient) * v))};
     auto is = [](const ShortText& text, const QByteArray& want) {
         return text.view() == std::string_view(want.constData(), std::size_t(want.size()));
     };
@@ -198,12 +204,17 @@ void TestReadouts::everyColourReadsBack()
                 return colour;
         return SampledColour(-1);
     };
-    constexpr SampledColour Half = 0x800000;
-    auto upper = std::async(std::launch::async, firstFault, Half, 0x1000000);
-    const SampledColour lowerFault = firstFault(0, Half);
-    const SampledColour upperFault = upper.get();
-    QCOMPARE(lowerFault, -1);
-    QCOMPARE(upperFault, -1);
+    // Every colour, in as many slices as the machine has cores: the library is checked as the
+    // build made it, unoptimised in a debug build.
+    constexpr SampledColour Colours = 0x1000000;
+    const auto slices =
+        static_cast<SampledColour>(std::max(2U, std::thread::hardware_concurrency()));
+    std::vector<std::future<SampledColour>> faults;
+    for (SampledColour i = 0; i < slices; ++i)
+        faults.push_back(std::async(std::launch::async, firstFault, Colours / slices * i,
+                                    i + 1 == slices ? Colours : Colours / slices * (i + 1)));
+    for (auto& fault : faults)
+        QCOMPARE(fault.get(), -1);
 }
 
 void TestReadouts::compositionTexts_data()
@@ -217,37 +228,49 @@ void TestReadouts::compositionTexts_data()
     QTest::addColumn<QString>("percent");
     QTest::addColumn<QString>("packed");
     QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("swatch");
 
+    // The swatch is the packed number: red + 256 x green + 65536 x blue, worked out by hand.
     QTest::newRow("red 255, red moved") << 255 << 0 << 0 << 0 << "255"
                                         << "FF"
                                         << "100"
                                         << "255"
-                                        << "FF0000";
+                                        << "FF0000" << 255;
     QTest::newRow("red 255, green moved") << 255 << 0 << 0 << 1 << "0"
                                           << "0"
                                           << "0"
                                           << "255"
-                                          << "FF0000";
+                                          << "FF0000" << 255;
     QTest::newRow("1/2/3, blue moved") << 1 << 2 << 3 << 2 << "3"
                                        << "3"
                                        << "1"
                                        << "197121"
-                                       << "010203";
+                                       << "010203" << 197121;
     QTest::newRow("18/171/240, green moved") << 18 << 171 << 240 << 1 << "171"
                                              << "AB"
                                              << "67"
                                              << "15772434"
-                                             << "12ABF0";
+                                             << "12ABF0" << 15772434;
     QTest::newRow("white") << 255 << 255 << 255 << 2 << "255"
                            << "FF"
                            << "100"
                            << "16777215"
-                           << "FFFFFF";
+                           << "FFFFFF" << 16777215;
     QTest::newRow("only red to 10") << 10 << 0 << 0 << 0 << "10"
                                     << "A"
                                     << "3"
                                     << "10"
-                                    << "0A0000";
+                                    << "0A0000" << 10;
+    QTest::newRow("only blue to 1") << 0 << 0 << 1 << 2 << "1"
+                                    << "1"
+                                    << "0"
+                                    << "65536"
+                                    << "000001" << 65536;
+    QTest::newRow("only green to 255") << 0 << 255 << 0 << 1 << "255"
+                                       << "FF"
+                                       << "100"
+                                       << "65280"
+                                       << "00FF00" << 65280;
 }
 
 void TestReadouts::compositionTexts()
@@ -262,7 +285,7 @@ void TestReadouts::compositionTexts()
     QTEST(str(texts.percent), "percent");
     QTEST(str(texts.packed), "packed");
     QTEST(str(texts.html), "html");
-    QCOMPARE(texts.swatch, packColour(red, green, blue));
+    QTEST(texts.swatch, "swatch");
 }
 
 void TestReadouts::hexForms_data()

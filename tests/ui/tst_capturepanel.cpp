@@ -2,6 +2,7 @@
 #include "ui/swatch.h"
 
 #include "capture/captureloop.h"
+#include "capture/capturetoggle.h"
 
 #include "windowtestcase.h"
 
@@ -32,6 +33,7 @@ private slots:
 
 private:
     QStringList designTexts() const { return {"0", "0", "0"}; }
+    const QTimer& captureTimer() const { return *find<QTimer>(QStringLiteral("Timer")); }
 };
 
 void TestCapturePanel::init()
@@ -128,7 +130,9 @@ void TestCapturePanel::unknownCaptionSwitchesNothing()
 void TestCapturePanel::nothingSampledWhileOff()
 {
     m_screen->setColour(15772434);
-    QTest::qWait(450);
+    // With no timer running nothing can tick: whatever is queued runs, and reads nothing.
+    QCoreApplication::processEvents();
+    QVERIFY(!captureTimer().isActive());
     QCOMPARE(m_screen->pixelReads(), 0);
     QCOMPARE(texts("RG"), designTexts());
     QCOMPARE(text("label3"), QStringLiteral("000000"));
@@ -137,12 +141,21 @@ void TestCapturePanel::nothingSampledWhileOff()
 
 void TestCapturePanel::firstSampleComesOneIntervalAfterTheClick()
 {
+    // Counted against the timer itself: the reads there are when it first runs out.
+    int readsAtFirstTimeout = -1;
+    const QObject counting; // ends the count with this function
+    connect(&captureTimer(), &QTimer::timeout, &counting, [&] {
+        if (readsAtFirstTimeout < 0)
+            readsAtFirstTimeout = m_screen->pixelReads();
+    });
     m_screen->setColour(15772434);
     button("Command1")->click();
     QCOMPARE(m_screen->pixelReads(), 0);
-    QTest::qWait(100);
     QCOMPARE(texts("RG"), designTexts());
+    QVERIFY2(captureTimer().remainingTime() > CaptureIntervalMs / 2,
+             "the first tick is not a whole interval away");
     QTRY_COMPARE_WITH_TIMEOUT(texts("RG"), (QStringList{"18", "171", "240"}), 2000);
+    QCOMPARE(readsAtFirstTimeout, 1); // the timer's own tick, and none before it
     // And it goes on following the screen.
     m_screen->setColour(0x00FF00);
     QTRY_COMPARE_WITH_TIMEOUT(texts("RG"), (QStringList{"0", "255", "0"}), 2000);
@@ -156,7 +169,8 @@ void TestCapturePanel::switchingOffKeepsLastSample()
     button("Command1")->click();
     const int reads = m_screen->pixelReads();
     m_screen->setColour(0);
-    QTest::qWait(450);
+    QCoreApplication::processEvents();
+    QVERIFY(!captureTimer().isActive());
     QCOMPARE(m_screen->pixelReads(), reads);
     QCOMPARE(text("Label4"), QStringLiteral("658188"));
     // Two visits to the other panel clear nothing.

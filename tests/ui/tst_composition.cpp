@@ -22,6 +22,8 @@ private slots:
     void readouts_data();
     void readouts();
     void keysAndArrowsUpdateAtOnce();
+    void everyKeyMovesTheBar_data();
+    void everyKeyMovesTheBar();
     void dragUpdatesOnlyOnRelease();
     void modeSwitch();
     void unknownModeCaptionSwitchesNothing();
@@ -115,6 +117,44 @@ void TestComposition::keysAndArrowsUpdateAtOnce()
                                                      QStyle::SC_ScrollBarSubLine, red);
     QTest::mouseClick(red, Qt::LeftButton, {}, arrow.center());
     QCOMPARE(text("DEC(0)"), QStringLiteral("254"));
+}
+
+void TestComposition::everyKeyMovesTheBar_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("hex");
+
+    // One step is 1, a page 8; the bar stops at 0 and 255.
+    QTest::newRow("Left") << 100 << int(Qt::Key_Left) << 99 << "63";
+    QTest::newRow("Up") << 100 << int(Qt::Key_Up) << 99 << "63";
+    QTest::newRow("Right") << 100 << int(Qt::Key_Right) << 101 << "65";
+    QTest::newRow("Down") << 100 << int(Qt::Key_Down) << 101 << "65";
+    QTest::newRow("PageUp") << 100 << int(Qt::Key_PageUp) << 92 << "5C";
+    QTest::newRow("PageDown") << 100 << int(Qt::Key_PageDown) << 108 << "6C";
+    QTest::newRow("Home") << 100 << int(Qt::Key_Home) << 0 << "0";
+    QTest::newRow("End") << 100 << int(Qt::Key_End) << 255 << "FF";
+    QTest::newRow("Left at 1") << 1 << int(Qt::Key_Left) << 0 << "0";
+    QTest::newRow("PageUp short of a page") << 5 << int(Qt::Key_PageUp) << 0 << "0";
+    QTest::newRow("PageDown short of a page") << 250 << int(Qt::Key_PageDown) << 255 << "FF";
+    QTest::newRow("Up at 255") << 255 << int(Qt::Key_Up) << 254 << "FE";
+}
+
+void TestComposition::everyKeyMovesTheBar()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QScrollBar* green = bar(1);
+    green->setValue(from);
+    green->setFocus();
+    QTest::keyClick(green, Qt::Key(key));
+    QCOMPARE(green->value(), to);
+    QCOMPARE(text("DEC(1)"), QString::number(to));
+    QTEST(text("ESA(1)"), "hex");
 }
 
 void TestComposition::dragUpdatesOnlyOnRelease()

@@ -11,6 +11,18 @@
 
 using namespace tinctor;
 
+namespace {
+
+// Every answer without a bus comes from the event loop, posted and never timed: what is posted
+// now, and what that posts in turn, runs here.
+void runPostedEvents()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
 class TestPortalSampler final : public QObject {
     Q_OBJECT
 
@@ -24,7 +36,7 @@ void TestPortalSampler::noPortalFailsReadsWithOneMessage()
     std::vector<std::string> notices;
     sampler->setNoticeHandler([&notices](const std::string& text) { notices.push_back(text); });
 
-    QTest::qWait(100);
+    runPostedEvents();
     QVERIFY(notices.empty()); // made, but nothing asked yet
 
     sampler->setCapturing(true);
@@ -40,7 +52,7 @@ void TestPortalSampler::noPortalFailsReadsWithOneMessage()
     // Switching again tells nothing new.
     sampler->setCapturing(false);
     sampler->setCapturing(true);
-    QTest::qWait(200);
+    runPostedEvents();
     QCOMPARE(notices.size(), std::size_t{1});
     QCOMPARE(sampler->readPixel(point), FailedRead);
 }

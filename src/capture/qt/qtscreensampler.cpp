@@ -32,39 +32,50 @@ QScreen* screenAtNative(QPoint native)
 
 } // namespace
 
+ScreenPoint ScreenScale::toPhysical(QPoint logical) const
+{
+    return {origin.x() + static_cast<int>(std::floor((logical.x() - origin.x()) * ratio)),
+            origin.y() + static_cast<int>(std::floor((logical.y() - origin.y()) * ratio))};
+}
+
+ScreenScale::Covering ScreenScale::covering(ScreenPoint physical) const
+{
+    const QPoint offset = QPoint(physical.x, physical.y) - origin;
+    const QPoint logical(static_cast<int>(std::floor(offset.x() / ratio)),
+                         static_cast<int>(std::floor(offset.y() / ratio)));
+    // The toolkit starts the grab of a scaled place at the nearest physical pixel, not the one
+    // below: QPoint's own rounding.
+    return {origin + logical, offset - logical * ratio};
+}
+
 bool QtScreenSampler::readPointer(ScreenPoint& point)
 {
     const QPoint logical = QCursor::pos();
     const QScreen* screen = QGuiApplication::screenAt(logical);
     if (screen == nullptr)
         return false;
-    const QPoint origin = screen->geometry().topLeft();
-    const qreal ratio = screen->devicePixelRatio();
-    point = {origin.x() + static_cast<int>(std::floor((logical.x() - origin.x()) * ratio)),
-             origin.y() + static_cast<int>(std::floor((logical.y() - origin.y()) * ratio))};
+    point =
+        ScreenScale{screen->geometry().topLeft(), screen->devicePixelRatio()}.toPhysical(logical);
     return true;
 }
 
 SampledColour QtScreenSampler::readPixel(ScreenPoint point)
 {
-    const QPoint native(point.x, point.y);
-    QScreen* screen = screenAtNative(native);
+    QScreen* screen = screenAtNative(QPoint(point.x, point.y));
     if (screen == nullptr)
         return FailedRead;
 
-    // Grab the one logical pixel that covers the physical one, then pick it out of the grab.
+    // Grab from the logical pixel that covers the physical one, then pick it out of the grab. Two
+    // logical pixels each way: with the grab's start rounded, one logical pixel's grab can end
+    // before the physical pixel wanted, at a ratio below 1.5.
     const QPoint origin = screen->geometry().topLeft();
-    const qreal ratio = screen->devicePixelRatio();
-    const QPoint offset = native - origin;
-    const int logicalX = static_cast<int>(std::floor(offset.x() / ratio));
-    const int logicalY = static_cast<int>(std::floor(offset.y() / ratio));
-    const QImage grab = screen->grabWindow(0, logicalX, logicalY, 1, 1).toImage();
+    const auto [logical, inGrab] = ScreenScale{origin, screen->devicePixelRatio()}.covering(point);
+    const QPoint grabbed = logical - origin;
+    const QImage grab = screen->grabWindow(0, grabbed.x(), grabbed.y(), 2, 2).toImage();
     if (grab.isNull())
         return FailedRead;
-    const int inX = offset.x() - static_cast<int>(std::floor(logicalX * ratio));
-    const int inY = offset.y() - static_cast<int>(std::floor(logicalY * ratio));
-    const QRgb rgb =
-        grab.pixel(qBound(0, inX, grab.width() - 1), qBound(0, inY, grab.height() - 1));
+    const QRgb rgb = grab.pixel(qBound(0, inGrab.x(), grab.width() - 1),
+                                qBound(0, inGrab.y(), grab.height() - 1));
     return packColour(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 

@@ -66,6 +66,12 @@ std::unique_ptr<XcbScreenSampler> XcbScreenSampler::connect(const char* displayN
 {
     int screenIndex = 0;
     xcb_connection_t* connection = xcb_connect(displayName, &screenIndex);
+    return adopt(connection, screenIndex);
+}
+
+std::unique_ptr<XcbScreenSampler> XcbScreenSampler::adopt(xcb_connection_t* connection,
+                                                          int screenIndex)
+{
     if (xcb_connection_has_error(connection) != 0) {
         xcb_disconnect(connection);
         return nullptr;
@@ -154,8 +160,10 @@ void XcbScreenSampler::dropPendingPixel()
     m_pending.reset();
 }
 
-std::unique_ptr<ScreenSampler> makeX11Sampler()
+std::unique_ptr<ScreenSampler> makeX11Sampler(OpenX11Display display)
 {
+    if (display.connection)
+        return XcbScreenSampler::adopt(display.connection.release(), display.screen);
     return XcbScreenSampler::connect();
 }
 
