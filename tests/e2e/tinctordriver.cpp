@@ -47,8 +47,19 @@ bool TinctorDriver::keys(const QString& keys) const
 std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int menuOpenMs) const
 {
     const std::optional<QByteArray> before = m_session.clipboard();
+    const QString title = QStringLiteral("Tinctor");
+    const qsizetype windowsBefore = m_session.mappedPopups(title).size();
     if (!keys(QStringLiteral("alt+c")))
         return std::nullopt;
+    // The menu is a window of the program's own, with its title. Keys typed before it is up
+    // would reach the main window instead (a slow build opens it late).
+    QElapsedTimer menuClock;
+    menuClock.start();
+    while (m_session.mappedPopups(title).size() <= windowsBefore) {
+        if (menuClock.elapsed() > CopyTimeoutMs)
+            return std::nullopt;
+        QTest::qWait(20);
+    }
     QTest::qWait(menuOpenMs);
     // From no item chosen, Down reaches the first item and Up the last: take the shorter way.
     QStringList menuKeys;
