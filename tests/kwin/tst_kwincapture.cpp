@@ -24,9 +24,9 @@
 #include "capture/portal/portalrequest.h"
 #include "capture/portal/portaltokenstore.h"
 #include "capture/samplerfactory.h"
-#include "ui/mainwindow.h"
 
-#include "scripteddialogs.h"
+#include "filemode.h"
+#include "programwindow.h"
 
 #include <QApplication>
 #include <QDBusArgument>
@@ -38,17 +38,14 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPushButton>
 #include <QTest>
 #include <QUuid>
-
-#include <sys/stat.h>
 
 #include <csignal>
 #include <cstring>
 
 using namespace tinctor;
+using test::ProgramWindow;
 
 namespace {
 
@@ -174,31 +171,7 @@ private:
     QString m_session;
 };
 
-// The main window as the program builds it, with the back end the factory picks here.
-class Tinctor final {
-public:
-    Tinctor()
-        : m_window(m_dialogs)
-    {
-        m_window.captureLoop().setSampler(
-            createScreenSampler(chooseSamplerBackend(currentSession())));
-        m_window.show();
-        // Out of the pointer's way, as a user moves the window off what they read.
-        m_window.showMinimized();
-    }
-
-    void switchCapture() { m_window.findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }
-    bool capturing() const { return m_window.captureLoop().interval() > 0; }
-    ScreenPoint pointer() const { return m_window.captureLoop().pointerPoint(); }
-    QString packed() const { return m_window.findChild<QLabel*>(QStringLiteral("Label4"))->text(); }
-    const test::ScriptedDialogs& dialogs() const { return m_dialogs; }
-
-private:
-    test::ScriptedDialogs m_dialogs;
-    ui::MainWindow m_window;
-};
-
-bool pointerAt(const Tinctor& tinctor, int x, int y)
+bool pointerAt(const ProgramWindow& tinctor, int x, int y)
 {
     return tinctor.pointer() == ScreenPoint{x, y};
 }
@@ -206,7 +179,7 @@ bool pointerAt(const Tinctor& tinctor, int x, int y)
 // Points at (x, y) right after the stream starts and tells whether the program found the pointer
 // there within AnswerWaitMs. KWin sends a stream's cursor only when the pointer moves, so while
 // the program lags, the pointer steps off and back, as a hand on the mouse does.
-bool followedAfterStart(RemotePointer& pointer, const Tinctor& tinctor, int x, int y)
+bool followedAfterStart(RemotePointer& pointer, const ProgramWindow& tinctor, int x, int y)
 {
     QElapsedTimer waited;
     waited.start();
@@ -221,14 +194,6 @@ bool followedAfterStart(RemotePointer& pointer, const Tinctor& tinctor, int x, i
         pointer.moveTo(x, y);
     }
     return true;
-}
-
-int modeOf(const QString& path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return -1;
-    return static_cast<int>(status.st_mode & 07777);
 }
 
 QString savedToken()
@@ -277,7 +242,9 @@ private slots:
         }
         QVERIFY(!savedToken().isEmpty());
         QVERIFY(m_pointer.start());
-        m_tinctor = std::make_unique<Tinctor>();
+        m_tinctor = std::make_unique<ProgramWindow>();
+        // Out of the pointer's way.
+        m_tinctor->minimise();
         m_tinctor->switchCapture();
         QVERIFY(m_tinctor->capturing());
         // Cursor data alone brings no frame: the ticks give the failed read from the first on.
@@ -337,8 +304,8 @@ private slots:
         const PortalTokenStore store(PortalTokenStore::defaultDirectory());
         QVERIFY(!store.load().isEmpty());
         QVERIFY(permissionStoreHas(store.load()));
-        QCOMPARE(modeOf(store.filePath()), 0600);
-        QCOMPARE(modeOf(QFileInfo(store.filePath()).absolutePath()), 0700);
+        QCOMPARE(test::fileMode(store.filePath()), 0600);
+        QCOMPARE(test::fileMode(QFileInfo(store.filePath()).absolutePath()), 0700);
     }
 
     void cleanupTestCase() { m_tinctor.reset(); }
@@ -346,7 +313,7 @@ private slots:
 private:
     bool m_seed;
     RemotePointer m_pointer;
-    std::unique_ptr<Tinctor> m_tinctor;
+    std::unique_ptr<ProgramWindow> m_tinctor;
 };
 
 // Sessions opened and closed one after the other, each from the token the last one left.
@@ -360,7 +327,8 @@ private slots:
         RemotePointer pointer;
         QVERIFY(pointer.start());
         for (int i = 0; i < Sessions; ++i) {
-            Tinctor tinctor;
+            ProgramWindow tinctor;
+            tinctor.minimise();
             tinctor.switchCapture();
             // A place of its own for each session, on either output.
             const int x = (i % 2) * OutputWidth + 50 + 10 * i;
@@ -385,7 +353,8 @@ private slots:
     {
         RemotePointer pointer;
         QVERIFY(pointer.start());
-        Tinctor tinctor;
+        ProgramWindow tinctor;
+        tinctor.minimise();
         tinctor.switchCapture();
         QVERIFY(followedAfterStart(pointer, tinctor, 900, 100));
 
