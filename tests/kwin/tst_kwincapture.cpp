@@ -25,6 +25,7 @@
 #include "capture/portal/portaltokenstore.h"
 #include "capture/samplerfactory.h"
 
+#include "buscall.h"
 #include "filemode.h"
 #include "programwindow.h"
 
@@ -45,7 +46,9 @@
 #include <cstring>
 
 using namespace tinctor;
+using test::busCall;
 using test::ProgramWindow;
+using test::succeeded;
 
 namespace {
 
@@ -70,6 +73,14 @@ QByteArray kdeRestoreData(const QStringList& outputs)
     return data;
 }
 
+QDBusMessage permissionStore(const QString& method, const QVariantList& arguments)
+{
+    return busCall(QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
+                   QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
+                   QStringLiteral("org.freedesktop.impl.portal.PermissionStore"), method,
+                   arguments);
+}
+
 // Puts a token in the permission store as xdg-desktop-portal keeps one for a program outside a
 // sandbox (application id ""), after the user shared outputs. The stored data is a variant of
 // (provider, version, provider's data), the last itself a variant, or the portal ignores it.
@@ -79,28 +90,17 @@ bool seedRestoreToken(const QString& token, const QStringList& outputs)
     restoreData.beginStructure();
     restoreData << QStringLiteral("KDE") << 1u << QDBusVariant(kdeRestoreData(outputs));
     restoreData.endStructure();
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
-        QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
-        QStringLiteral("org.freedesktop.impl.portal.PermissionStore"), QStringLiteral("Set"));
-    call.setArguments(
+    return succeeded(permissionStore(
+        QStringLiteral("Set"),
         {QStringLiteral("screencast"), true, token,
          QVariant::fromValue(QMap<QString, QStringList>{{QString(), {QStringLiteral("yes")}}}),
-         QVariant::fromValue(QDBusVariant(QVariant::fromValue(restoreData)))});
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        qWarning() << reply.errorMessage();
-    return reply.type() == QDBusMessage::ReplyMessage;
+         QVariant::fromValue(QDBusVariant(QVariant::fromValue(restoreData)))}));
 }
 
 bool permissionStoreHas(const QString& token)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
-        QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
-        QStringLiteral("org.freedesktop.impl.portal.PermissionStore"), QStringLiteral("Lookup"));
-    call.setArguments({QStringLiteral("screencast"), token});
-    return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
+    return succeeded(
+        permissionStore(QStringLiteral("Lookup"), {QStringLiteral("screencast"), token}));
 }
 
 // Moves KWin's pointer through a remote-desktop session of the KDE portal. The portal moves it
@@ -131,10 +131,8 @@ public:
     {
         if (m_session.isEmpty())
             return;
-        QDBusMessage close = QDBusMessage::createMethodCall(
-            PortalService, m_session, QStringLiteral("org.freedesktop.portal.Session"),
-            QStringLiteral("Close"));
-        QDBusConnection::sessionBus().call(close);
+        busCall(PortalService, m_session, QStringLiteral("org.freedesktop.portal.Session"),
+                QStringLiteral("Close"));
     }
 
     bool moveTo(int x, int y)
@@ -160,10 +158,9 @@ private:
 
     bool step(double dx, double dy)
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, RemoteDesktop,
-                                                           QStringLiteral("NotifyPointerMotion"));
-        call.setArguments({QVariant::fromValue(QDBusObjectPath(m_session)), QVariantMap(), dx, dy});
-        return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
+        return succeeded(
+            busCall(PortalService, PortalPath, RemoteDesktop, QStringLiteral("NotifyPointerMotion"),
+                    {QVariant::fromValue(QDBusObjectPath(m_session)), QVariantMap(), dx, dy}));
     }
 
     const QString RemoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
@@ -358,12 +355,10 @@ private slots:
         tinctor.switchCapture();
         QVERIFY(followedAfterStart(pointer, tinctor, 900, 100));
 
-        const QDBusMessage owner = QDBusConnection::sessionBus().call(
-            QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                           QStringLiteral("/org/freedesktop/DBus"),
-                                           QStringLiteral("org.freedesktop.DBus"),
-                                           QStringLiteral("GetConnectionUnixProcessID"))
-            << QStringLiteral("org.freedesktop.impl.portal.desktop.kde"));
+        const QDBusMessage owner = busCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"),
+            {QStringLiteral("org.freedesktop.impl.portal.desktop.kde")});
         const uint backEnd = owner.arguments().value(0).toUInt();
         QVERIFY(backEnd > 1);
         QCOMPARE(::kill(static_cast<pid_t>(backEnd), SIGTERM), 0);

@@ -18,6 +18,7 @@
 #include "capture/portal/portaltokenstore.h"
 #include "capture/samplerfactory.h"
 
+#include "buscall.h"
 #include "colourboard.h"
 #include "filemode.h"
 #include "programwindow.h"
@@ -37,7 +38,9 @@
 #include <vector>
 
 using namespace tinctor;
+using test::busCall;
 using test::ProgramWindow;
+using test::succeeded;
 
 namespace {
 
@@ -47,24 +50,6 @@ const QString StreamLostText =
     QStringLiteral("Cattura interrotta: il flusso dello schermo (PipeWire) si è chiuso.");
 const QString NoPortalText = QStringLiteral(
     "Cattura non disponibile: il servizio di condivisione dello schermo (portale) non risponde.");
-
-// One call on the session bus, answered before it returns. Plain messages rather than
-// QDBusInterface, whose introspection cache lives as long as the connection.
-QDBusMessage busCall(const QString& service, const QString& path, const QString& interface,
-                     const QString& method, const QVariantList& arguments = {})
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
-    call.setArguments(arguments);
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        qWarning() << interface << method << reply.errorMessage();
-    return reply;
-}
-
-bool succeeded(const QDBusMessage& reply)
-{
-    return reply.type() == QDBusMessage::ReplyMessage;
-}
 
 // The stand-in portal back end's own controls.
 QDBusMessage portalDouble(const QString& method, const QVariantList& arguments = {})
