@@ -24,9 +24,10 @@
 #include "capture/portal/portalrequest.h"
 #include "capture/portal/portaltokenstore.h"
 #include "capture/samplerfactory.h"
-#include "ui/mainwindow.h"
 
-#include "scripteddialogs.h"
+#include "buscall.h"
+#include "filemode.h"
+#include "programwindow.h"
 
 #include <QApplication>
 #include <QDBusArgument>
@@ -38,17 +39,16 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPushButton>
 #include <QTest>
 #include <QUuid>
-
-#include <sys/stat.h>
 
 #include <csignal>
 #include <cstring>
 
 using namespace tinctor;
+using test::busCall;
+using test::ProgramWindow;
+using test::succeeded;
 
 namespace {
 
@@ -73,6 +73,14 @@ QByteArray kdeRestoreData(const QStringList& outputs)
     return data;
 }
 
+QDBusMessage permissionStore(const QString& method, const QVariantList& arguments)
+{
+    return busCall(QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
+                   QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
+                   QStringLiteral("org.freedesktop.impl.portal.PermissionStore"), method,
+                   arguments);
+}
+
 // Puts a token in the permission store as xdg-desktop-portal keeps one for a program outside a
 // sandbox (application id ""), after the user shared outputs. The stored data is a variant of
 // (provider, version, provider's data), the last itself a variant, or the portal ignores it.
@@ -82,28 +90,17 @@ bool seedRestoreToken(const QString& token, const QStringList& outputs)
     restoreData.beginStructure();
     restoreData << QStringLiteral("KDE") << 1u << QDBusVariant(kdeRestoreData(outputs));
     restoreData.endStructure();
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
-        QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
-        QStringLiteral("org.freedesktop.impl.portal.PermissionStore"), QStringLiteral("Set"));
-    call.setArguments(
+    return succeeded(permissionStore(
+        QStringLiteral("Set"),
         {QStringLiteral("screencast"), true, token,
          QVariant::fromValue(QMap<QString, QStringList>{{QString(), {QStringLiteral("yes")}}}),
-         QVariant::fromValue(QDBusVariant(QVariant::fromValue(restoreData)))});
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        qWarning() << reply.errorMessage();
-    return reply.type() == QDBusMessage::ReplyMessage;
+         QVariant::fromValue(QDBusVariant(QVariant::fromValue(restoreData)))}));
 }
 
 bool permissionStoreHas(const QString& token)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
-        QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
-        QStringLiteral("org.freedesktop.impl.portal.PermissionStore"), QStringLiteral("Lookup"));
-    call.setArguments({QStringLiteral("screencast"), token});
-    return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
+    return succeeded(
+        permissionStore(QStringLiteral("Lookup"), {QStringLiteral("screencast"), token}));
 }
 
 // Moves KWin's pointer through a remote-desktop session of the KDE portal. The portal moves it
@@ -134,10 +131,8 @@ public:
     {
         if (m_session.isEmpty())
             return;
-        QDBusMessage close = QDBusMessage::createMethodCall(
-            PortalService, m_session, QStringLiteral("org.freedesktop.portal.Session"),
-            QStringLiteral("Close"));
-        QDBusConnection::sessionBus().call(close);
+        busCall(PortalService, m_session, QStringLiteral("org.freedesktop.portal.Session"),
+                QStringLiteral("Close"));
     }
 
     bool moveTo(int x, int y)
@@ -163,10 +158,9 @@ private:
 
     bool step(double dx, double dy)
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, RemoteDesktop,
-                                                           QStringLiteral("NotifyPointerMotion"));
-        call.setArguments({QVariant::fromValue(QDBusObjectPath(m_session)), QVariantMap(), dx, dy});
-        return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
+        return succeeded(
+            busCall(PortalService, PortalPath, RemoteDesktop, QStringLiteral("NotifyPointerMotion"),
+                    {QVariant::fromValue(QDBusObjectPath(m_session)), QVariantMap(), dx, dy}));
     }
 
     const QString RemoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
@@ -174,31 +168,7 @@ private:
     QString m_session;
 };
 
-// The main window as the program builds it, with the back end the factory picks here.
-class Tinctor final {
-public:
-    Tinctor()
-        : m_window(m_dialogs)
-    {
-        m_window.captureLoop().setSampler(
-            createScreenSampler(chooseSamplerBackend(currentSession())));
-        m_window.show();
-        // Out of the pointer's way, as a user moves the window off what they read.
-        m_window.showMinimized();
-    }
-
-    void switchCapture() { m_window.findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }
-    bool capturing() const { return m_window.captureLoop().interval() > 0; }
-    ScreenPoint pointer() const { return m_window.captureLoop().pointerPoint(); }
-    QString packed() const { return m_window.findChild<QLabel*>(QStringLiteral("Label4"))->text(); }
-    const test::ScriptedDialogs& dialogs() const { return m_dialogs; }
-
-private:
-    test::ScriptedDialogs m_dialogs;
-    ui::MainWindow m_window;
-};
-
-bool pointerAt(const Tinctor& tinctor, int x, int y)
+bool pointerAt(const ProgramWindow& tinctor, int x, int y)
 {
     return tinctor.pointer() == ScreenPoint{x, y};
 }
@@ -206,7 +176,7 @@ bool pointerAt(const Tinctor& tinctor, int x, int y)
 // Points at (x, y) right after the stream starts and tells whether the program found the pointer
 // there within AnswerWaitMs. KWin sends a stream's cursor only when the pointer moves, so while
 // the program lags, the pointer steps off and back, as a hand on the mouse does.
-bool followedAfterStart(RemotePointer& pointer, const Tinctor& tinctor, int x, int y)
+bool followedAfterStart(RemotePointer& pointer, const ProgramWindow& tinctor, int x, int y)
 {
     QElapsedTimer waited;
     waited.start();
@@ -221,14 +191,6 @@ bool followedAfterStart(RemotePointer& pointer, const Tinctor& tinctor, int x, i
         pointer.moveTo(x, y);
     }
     return true;
-}
-
-int modeOf(const QString& path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return -1;
-    return static_cast<int>(status.st_mode & 07777);
 }
 
 QString savedToken()
@@ -277,7 +239,9 @@ private slots:
         }
         QVERIFY(!savedToken().isEmpty());
         QVERIFY(m_pointer.start());
-        m_tinctor = std::make_unique<Tinctor>();
+        m_tinctor = std::make_unique<ProgramWindow>();
+        // Out of the pointer's way.
+        m_tinctor->minimise();
         m_tinctor->switchCapture();
         QVERIFY(m_tinctor->capturing());
         // Cursor data alone brings no frame: the ticks give the failed read from the first on.
@@ -337,8 +301,8 @@ private slots:
         const PortalTokenStore store(PortalTokenStore::defaultDirectory());
         QVERIFY(!store.load().isEmpty());
         QVERIFY(permissionStoreHas(store.load()));
-        QCOMPARE(modeOf(store.filePath()), 0600);
-        QCOMPARE(modeOf(QFileInfo(store.filePath()).absolutePath()), 0700);
+        QCOMPARE(test::fileMode(store.filePath()), 0600);
+        QCOMPARE(test::fileMode(QFileInfo(store.filePath()).absolutePath()), 0700);
     }
 
     void cleanupTestCase() { m_tinctor.reset(); }
@@ -346,7 +310,7 @@ private slots:
 private:
     bool m_seed;
     RemotePointer m_pointer;
-    std::unique_ptr<Tinctor> m_tinctor;
+    std::unique_ptr<ProgramWindow> m_tinctor;
 };
 
 // Sessions opened and closed one after the other, each from the token the last one left.
@@ -360,7 +324,8 @@ private slots:
         RemotePointer pointer;
         QVERIFY(pointer.start());
         for (int i = 0; i < Sessions; ++i) {
-            Tinctor tinctor;
+            ProgramWindow tinctor;
+            tinctor.minimise();
             tinctor.switchCapture();
             // A place of its own for each session, on either output.
             const int x = (i % 2) * OutputWidth + 50 + 10 * i;
@@ -385,16 +350,15 @@ private slots:
     {
         RemotePointer pointer;
         QVERIFY(pointer.start());
-        Tinctor tinctor;
+        ProgramWindow tinctor;
+        tinctor.minimise();
         tinctor.switchCapture();
         QVERIFY(followedAfterStart(pointer, tinctor, 900, 100));
 
-        const QDBusMessage owner = QDBusConnection::sessionBus().call(
-            QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                           QStringLiteral("/org/freedesktop/DBus"),
-                                           QStringLiteral("org.freedesktop.DBus"),
-                                           QStringLiteral("GetConnectionUnixProcessID"))
-            << QStringLiteral("org.freedesktop.impl.portal.desktop.kde"));
+        const QDBusMessage owner = busCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"),
+            {QStringLiteral("org.freedesktop.impl.portal.desktop.kde")});
         const uint backEnd = owner.arguments().value(0).toUInt();
         QVERIFY(backEnd > 1);
         QCOMPARE(::kill(static_cast<pid_t>(backEnd), SIGTERM), 0);

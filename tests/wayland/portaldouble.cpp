@@ -8,7 +8,9 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace tinctor::test {
 
@@ -103,17 +105,22 @@ QVariantMap optionsOf(const QDBusMessage& call)
     return last.toMap();
 }
 
-QVariantMap startResults()
+QVariantMap startResults(int token)
 {
     const Stream stream{42,
                         {{QStringLiteral("position"), QVariant::fromValue(IntPair{0, 0})},
                          {QStringLiteral("size"), QVariant::fromValue(IntPair{64, 48})},
                          {QStringLiteral("source_type"), 1u}}};
     return {{QStringLiteral("streams"), QVariant::fromValue(QList<Stream>{stream})},
-            {QStringLiteral("restore_token"), QString::fromLatin1(RestoreToken)}};
+            {QStringLiteral("restore_token"), restoreToken(token)}};
 }
 
 } // namespace
+
+QString restoreToken(int n)
+{
+    return QStringLiteral("5e1ec7ed-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'));
+}
 
 PortalDouble::PortalDouble(const QString& address)
     : m_bus(QDBusConnection::connectToBus(address, QStringLiteral("tinctor-portal-double")))
@@ -136,14 +143,24 @@ PortalDouble::~PortalDouble()
 
 int PortalDouble::calls(const QString& method) const
 {
-    const auto found = m_calls.find(method);
-    return found == m_calls.end() ? 0 : found->second;
+    return int(std::count_if(m_calls.begin(), m_calls.end(),
+                             [&method](const Call& call) { return call.member == method; }));
+}
+
+std::vector<PortalDouble::Call> PortalDouble::callsTo(const QString& method) const
+{
+    std::vector<Call> found;
+    std::copy_if(m_calls.begin(), m_calls.end(), std::back_inserter(found),
+                 [&method](const Call& call) { return call.member == method; });
+    return found;
 }
 
 void PortalDouble::reset()
 {
     m_orders.clear();
+    m_responses.clear();
     m_calls.clear();
+    m_tokens = 0;
     m_held.clear();
     m_remotes.clear();
     m_cursorModes = 7;
@@ -159,6 +176,16 @@ PortalDouble::Order PortalDouble::orderOf(const QString& method) const
 {
     const auto found = m_orders.find(method);
     return found == m_orders.end() ? Order::ReplyThenResponse : found->second;
+}
+
+uint PortalDouble::nextResponse(const QString& method)
+{
+    const auto found = m_responses.find(method);
+    if (found == m_responses.end() || found->second.empty())
+        return 0;
+    const uint response = found->second.front();
+    found->second.pop_front();
+    return response;
 }
 
 QString PortalDouble::introspect(const QString&) const
@@ -177,7 +204,7 @@ bool PortalDouble::handleMessage(const QDBusMessage& message, const QDBusConnect
 void PortalDouble::answer(const QDBusMessage& call)
 {
     const QString method = call.member();
-    ++m_calls[method];
+    m_calls.push_back({method, call.path(), optionsOf(call)});
     if (call.interface() == QLatin1String(FenceInterface)) {
         m_bus.send(call.createReply());
     } else if (method == QLatin1String("Get")) {
@@ -185,15 +212,17 @@ void PortalDouble::answer(const QDBusMessage& call)
     } else if (method == QLatin1String("CreateSession")) {
         const QString token =
             optionsOf(call).value(QStringLiteral("session_handle_token")).toString();
-        answerRequest(call, {{QStringLiteral("session_handle"),
-                              handlePath(QStringLiteral("session"), call.service(), token)}});
-    } else if (method == QLatin1String("SelectSources")) {
-        answerRequest(call, {});
-    } else if (method == QLatin1String("Start")) {
-        answerRequest(call, startResults());
-    } else if (method == QLatin1String("PickColor")) {
         answerRequest(call,
-                      {{QStringLiteral("color"), QVariant::fromValue(Colour{0.2, 0.4, 0.6})}});
+                      {{QStringLiteral("session_handle"),
+                        handlePath(QStringLiteral("session"), call.service(), token)}},
+                      nextResponse(method));
+    } else if (method == QLatin1String("SelectSources")) {
+        answerRequest(call, {}, nextResponse(method));
+    } else if (method == QLatin1String("Start")) {
+        answerStart(call);
+    } else if (method == QLatin1String("PickColor")) {
+        answerRequest(call, {{QStringLiteral("color"), QVariant::fromValue(Colour{0.2, 0.4, 0.6})}},
+                      nextResponse(method));
     } else if (method == QLatin1String("OpenPipeWireRemote")) {
         answerRemote(call);
     } else {
@@ -202,7 +231,17 @@ void PortalDouble::answer(const QDBusMessage& call)
     }
 }
 
-void PortalDouble::answerRequest(const QDBusMessage& call, const QVariantMap& results)
+void PortalDouble::answerStart(const QDBusMessage& call)
+{
+    const uint response = nextResponse(call.member());
+    if (response != 0)
+        answerRequest(call, {}, response);
+    else
+        answerRequest(call, startResults(++m_tokens), 0);
+}
+
+void PortalDouble::answerRequest(const QDBusMessage& call, const QVariantMap& results,
+                                 uint response)
 {
     const QString path =
         handlePath(QStringLiteral("request"), call.service(),
@@ -210,32 +249,36 @@ void PortalDouble::answerRequest(const QDBusMessage& call, const QVariantMap& re
     const QDBusMessage reply = call.createReply(QVariant::fromValue(QDBusObjectPath(path)));
     const QDBusMessage error =
         call.createErrorReply(QDBusError::AccessDenied, QStringLiteral("the double says no"));
-    QDBusMessage response = QDBusMessage::createTargetedSignal(
+    QDBusMessage signal = QDBusMessage::createTargetedSignal(
         call.service(), path, QStringLiteral("org.freedesktop.portal.Request"),
         QStringLiteral("Response"));
-    response.setArguments({0u, results});
+    signal.setArguments({response, response == 0 ? results : QVariantMap()});
     switch (orderOf(call.member())) {
     case Order::ReplyThenResponse:
         m_bus.send(reply);
-        m_bus.send(response);
+        m_bus.send(signal);
         break;
     case Order::ResponseThenReply:
-        m_bus.send(response);
+        m_bus.send(signal);
         m_held.push_back(reply);
+        break;
+    case Order::ResponseThenReplyAtOnce:
+        m_bus.send(signal);
+        m_bus.send(reply);
         break;
     case Order::ResponseTwice:
         m_bus.send(reply);
-        m_bus.send(response);
-        m_bus.send(response);
+        m_bus.send(signal);
+        m_bus.send(signal);
         break;
     case Order::ResponseNoReply:
-        m_bus.send(response);
+        m_bus.send(signal);
         break;
     case Order::Error:
         m_bus.send(error);
         break;
     case Order::ResponseThenError:
-        m_bus.send(response);
+        m_bus.send(signal);
         m_held.push_back(error);
         break;
     }
@@ -258,6 +301,7 @@ void PortalDouble::answerPlain(const QDBusMessage& call, const QDBusMessage& rep
 {
     switch (orderOf(call.member())) {
     case Order::ReplyThenResponse:
+    case Order::ResponseThenReplyAtOnce:
     case Order::ResponseTwice:
         m_bus.send(reply);
         break;

@@ -18,98 +18,24 @@ session_script=${4:-session.sh}
 shift 3
 [ $# -eq 0 ] || shift
 
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
+# shellcheck source-path=SCRIPTDIR source=run-lib.sh
+. "$source_dir/run-lib.sh"
 
-for tool in mutter pipewire wireplumber dbus-run-session gdbus gsettings setpriv \
-    /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-permission-store /usr/bin/python3; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (scripts/install-deps)"
-done
+need_tools mutter pipewire wireplumber dbus-run-session gdbus gsettings setpriv \
+    /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-permission-store /usr/bin/python3
 /usr/bin/python3 -c 'import dbus, gi; gi.require_version("GLib", "2.0")' 2>/dev/null ||
     skip "python3-dbus or python3-gi is not installed (scripts/install-deps)"
 qt_plugins=$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland-generic.so' 2>/dev/null | head -n 1)
 [ -n "$qt_plugins" ] || skip "qt6-wayland is not installed (scripts/install-deps)"
 
-work=$(mktemp -d /tmp/tinctor-wayland.XXXXXX)
-session_pid=""
-cleanup() {
-    status=$?
-    set +e
-    # The whole session runs in a process group of its own: end it all, then its files.
-    if [ -n "$session_pid" ]; then
-        kill -TERM "-$session_pid" 2>/dev/null || true
-        sleep 1
-        kill -KILL "-$session_pid" 2>/dev/null || true
-    fi
-    if [ "$status" -ne 0 ] && [ -d "$work/logs" ]; then
-        for log in "$work"/logs/*.log; do
-            [ -f "$log" ] || continue
-            echo "==== $(basename "$log")"
-            tail -n 40 "$log"
-        done
-    fi
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-mkdir -p "$work/bin" "$work/portals" "$work/logs" "$work/home" "$work/config" \
-    "$work/config-refused" "$work/runtime"
-chmod 700 "$work/runtime"
+make_work wayland portals config-refused
 cp "$test_binary" "$board_binary" "$source_dir/testportal.py" "$source_dir/displayconfig.py" \
     "$source_dir"/session*.sh "$work/bin/"
 cp "$source_dir/tinctortest.portal" "$work/portals/"
-cat >"$work/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work/runtime</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
 
-# A sanitized build keeps its options; a suppressions file comes along where nobody can read it.
-sanitizer_options=""
-for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
-    value=$(printenv "$name" || true)
-    [ -n "$value" ] || continue
-    suppressions=$(printf '%s\n' "$value" | tr ':' '\n' | sed -n 's/^suppressions=//p')
-    if [ -n "$suppressions" ] && [ -f "$suppressions" ]; then
-        cp "$suppressions" "$work/$name.supp"
-        value=$(printf '%s\n' "$value" | sed "s#suppressions=[^:]*#suppressions=$work/$name.supp#")
-    fi
-    sanitizer_options="$sanitizer_options $name=$value"
-done
-
-as_user=""
-if [ "$(id -u)" -eq 0 ]; then
-    chown -R 65534:65534 "$work"
-    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
-fi
-
-setsid $as_user env -i \
-    PATH=/usr/bin:/bin \
-    HOME="$work/home" \
-    LANG=C.UTF-8 \
-    WORK="$work" \
-    XDG_RUNTIME_DIR="$work/runtime" \
-    XDG_CONFIG_HOME="$work/config" \
-    XDG_SESSION_TYPE=wayland \
+run_session \
     XDG_CURRENT_DESKTOP=tinctortest \
     XDG_DESKTOP_PORTAL_DIR="$work/portals" \
     WAYLAND_DISPLAY=tinctor-e2e \
     GSETTINGS_BACKEND=memory \
-    NO_AT_BRIDGE=1 \
-    $sanitizer_options \
-    dbus-run-session --config-file="$work/bus.conf" -- sh "$work/bin/$session_script" "$@" &
-session_pid=$!
-wait "$session_pid"
+    -- "$work/bin/$session_script" "$@"

@@ -1,6 +1,8 @@
-# Sourced by the session scripts (session.sh, session-scaled.sh), inside the private session bus
-# run-session.sh makes: starts the desktop piece by piece, and ends every process it started
-# with the script.
+# shellcheck shell=sh
+# Sourced by the session scripts (session.sh, session-scaled.sh, tests/kwin/session.sh), inside
+# the private session bus run-session.sh makes: starts the desktop piece by piece, and ends every
+# process it started with the script. A script may set, before it sources this, test_program (the
+# test binary phase runs) and session_seconds (how long the session may take in all).
 
 bin=$WORK/bin
 logs=$WORK/logs
@@ -17,7 +19,7 @@ trap 'exit 143' TERM INT
 
 # Should the test runner kill run-session.sh outright, its cleanup never runs: this ends the
 # whole session (the process group run-session.sh made) on its own, before CTest's timeout.
-(sleep 270 && kill -KILL 0) &
+(sleep "${session_seconds:-270}" && kill -KILL 0) &
 pids="$! $pids"
 
 # start NAME COMMAND...: runs COMMAND in the background, its output in logs/NAME.log.
@@ -44,7 +46,7 @@ wait_for_name() {
 
 phase() {
     echo "== phase $*"
-    "$bin/tst_waylandcapture" "$@"
+    "$bin/${test_program:-tst_waylandcapture}" "$@"
 }
 
 wait_for_socket() {

@@ -17,10 +17,11 @@
 #include "capture/capturetoggle.h"
 #include "capture/portal/portaltokenstore.h"
 #include "capture/samplerfactory.h"
-#include "ui/mainwindow.h"
 
+#include "buscall.h"
 #include "colourboard.h"
-#include "scripteddialogs.h"
+#include "filemode.h"
+#include "programwindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,15 +32,15 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
-
-#include <sys/stat.h>
 
 #include <cstring>
 #include <vector>
 
 using namespace tinctor;
+using test::busCall;
+using test::ProgramWindow;
+using test::succeeded;
 
 namespace {
 
@@ -49,24 +50,6 @@ const QString StreamLostText =
     QStringLiteral("Cattura interrotta: il flusso dello schermo (PipeWire) si è chiuso.");
 const QString NoPortalText = QStringLiteral(
     "Cattura non disponibile: il servizio di condivisione dello schermo (portale) non risponde.");
-
-// One call on the session bus, answered before it returns. Plain messages rather than
-// QDBusInterface, whose introspection cache lives as long as the connection.
-QDBusMessage busCall(const QString& service, const QString& path, const QString& interface,
-                     const QString& method, const QVariantList& arguments = {})
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
-    call.setArguments(arguments);
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        qWarning() << interface << method << reply.errorMessage();
-    return reply;
-}
-
-bool succeeded(const QDBusMessage& reply)
-{
-    return reply.type() == QDBusMessage::ReplyMessage;
-}
 
 // The stand-in portal back end's own controls.
 QDBusMessage portalDouble(const QString& method, const QVariantList& arguments = {})
@@ -160,42 +143,9 @@ private:
     std::vector<QString> m_streams;
 };
 
-// The main window as the program builds it, with the back end the factory picks here.
-class Tinctor final {
-public:
-    Tinctor()
-        : m_window(m_dialogs)
-    {
-        m_window.captureLoop().setSampler(
-            createScreenSampler(chooseSamplerBackend(currentSession())));
-        m_window.show();
-    }
-
-    // Out of the way of the board, as a user moves the window off what they read.
-    void minimise() { m_window.showMinimized(); }
-
-    void switchCapture() { m_window.findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }
-    bool capturing() const { return m_window.captureLoop().interval() > 0; }
-    QString packed() const { return m_window.findChild<QLabel*>(QStringLiteral("Label4"))->text(); }
-    QLabel* label(const QString& name) const { return m_window.findChild<QLabel*>(name); }
-    const test::ScriptedDialogs& dialogs() const { return m_dialogs; }
-
-private:
-    test::ScriptedDialogs m_dialogs;
-    ui::MainWindow m_window;
-};
-
 QString packedText(SampledColour colour)
 {
     return QString::number(colour);
-}
-
-int modeOf(const QString& path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return -1;
-    return static_cast<int>(status.st_mode & 07777);
 }
 
 constexpr int AnswerWaitMs = 15000;
@@ -204,7 +154,7 @@ constexpr int AnswerWaitMs = 15000;
 // pixel's colour, or what it shows after AnswerWaitMs. A stream that has only just started learns
 // where the pointer is from its next motion, so while the readout lags, the pointer steps off
 // and back, as a hand on the mouse does.
-QString readoutAfterStart(RemotePointer& pointer, const Tinctor& tinctor, int x, int y)
+QString readoutAfterStart(RemotePointer& pointer, const ProgramWindow& tinctor, int x, int y)
 {
     const QString expected = packedText(test::boardColourAt(x, y));
     QElapsedTimer waited;
@@ -260,7 +210,7 @@ private slots:
         QVERIFY(m_pointer.start());
         m_dialogsBefore = dialogsShown();
         QVERIFY(m_pointer.moveTo(5, 5));
-        m_tinctor = std::make_unique<Tinctor>();
+        m_tinctor = std::make_unique<ProgramWindow>();
         m_tinctor->switchCapture();
         QVERIFY(m_tinctor->capturing());
         m_tinctor->minimise();
@@ -289,8 +239,8 @@ private slots:
     {
         const PortalTokenStore store(PortalTokenStore::defaultDirectory());
         QVERIFY(!store.load().isEmpty());
-        QCOMPARE(modeOf(store.filePath()), 0600);
-        QCOMPARE(modeOf(QFileInfo(store.filePath()).absolutePath()), 0700);
+        QCOMPARE(test::fileMode(store.filePath()), 0600);
+        QCOMPARE(test::fileMode(QFileInfo(store.filePath()).absolutePath()), 0700);
     }
 
     // Off pauses the stream; on again, the readouts follow the pointer from where it went.
@@ -314,7 +264,7 @@ private:
     bool m_restored;
     RemotePointer m_pointer;
     uint m_dialogsBefore = 0;
-    std::unique_ptr<Tinctor> m_tinctor;
+    std::unique_ptr<ProgramWindow> m_tinctor;
 };
 
 // No live capture: the readouts show the failed read, and one message says why.
@@ -332,7 +282,7 @@ private slots:
     {
         if (m_refuse)
             QVERIFY(succeeded(portalDouble(QStringLiteral("SetRefuse"), {true})));
-        Tinctor tinctor;
+        ProgramWindow tinctor;
         tinctor.switchCapture();
         QTRY_COMPARE_WITH_TIMEOUT(tinctor.dialogs().messages().size(), std::size_t{1},
                                   AnswerWaitMs);
@@ -361,7 +311,7 @@ private slots:
     void pickedColourShownUntilOff()
     {
         const uint before = dialogsShown();
-        Tinctor tinctor;
+        ProgramWindow tinctor;
         tinctor.switchCapture();
         // The stand-in answers the pick with red 0.2, green 0.4, blue 0.6.
         QTRY_COMPARE_WITH_TIMEOUT(tinctor.packed(), packedText(packColour(51, 102, 153)),
@@ -389,7 +339,7 @@ private slots:
         QVERIFY(pointer.start());
         const uint before = dialogsShown();
         QVERIFY(pointer.moveTo(20, 20));
-        Tinctor tinctor;
+        ProgramWindow tinctor;
         tinctor.switchCapture();
         tinctor.minimise();
         QCOMPARE(readoutAfterStart(pointer, tinctor, 21, 21),
@@ -430,7 +380,7 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
         QVERIFY(m_pointer.start());
         QVERIFY(m_pointer.moveTo(300, 300));
-        m_tinctor = std::make_unique<Tinctor>();
+        m_tinctor = std::make_unique<ProgramWindow>();
         m_tinctor->switchCapture();
         QVERIFY(m_tinctor->capturing());
         m_tinctor->minimise();
@@ -481,7 +431,7 @@ private slots:
 
 private:
     RemotePointer m_pointer{test::ScaledBoardMonitors};
-    std::unique_ptr<Tinctor> m_tinctor;
+    std::unique_ptr<ProgramWindow> m_tinctor;
 };
 
 // Readouts copied as a Wayland client: each click puts the readout's text on the clipboard.
@@ -493,7 +443,7 @@ class ClipboardCopy : public QObject {
 private slots:
     void clickedReadoutsOnTheClipboard()
     {
-        Tinctor tinctor;
+        ProgramWindow tinctor;
         std::size_t copies = 0;
         for (const char* name : {"DEC(0)", "ESA(1)", "DEC(2)", "INTE", "HTM"}) {
             QLabel* readout = tinctor.label(QString::fromLatin1(name));

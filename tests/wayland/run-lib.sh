@@ -1,0 +1,116 @@
+# shellcheck shell=sh
+# Sourced by the run-session.sh scripts (here and in tests/kwin): checks the tools, makes the
+# work directory with a session bus configuration that activates nothing, and runs the session
+# script on that bus, as nobody when run as root, in a process group of its own.
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+# need_tools TOOL...: skips unless every TOOL is installed.
+need_tools() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (scripts/install-deps)"
+    done
+}
+
+work=""
+session_pid=""
+cleanup() {
+    status=$?
+    set +e
+    # The whole session runs in a process group of its own: end it all, then its files.
+    if [ -n "$session_pid" ]; then
+        kill -TERM "-$session_pid" 2>/dev/null || true
+        sleep 1
+        kill -KILL "-$session_pid" 2>/dev/null || true
+    fi
+    if [ "$status" -ne 0 ] && [ -d "$work/logs" ]; then
+        for log in "$work"/logs/*.log; do
+            [ -f "$log" ] || continue
+            echo "==== $(basename "$log")"
+            tail -n 40 "$log"
+        done
+    fi
+    [ -z "$work" ] || rm -rf "$work"
+    exit "$status"
+}
+
+# make_work NAME [DIRECTORY...]: the work directory in work, with bin, logs, home, config,
+# runtime and the DIRECTORY given in it, removed when the script ends.
+make_work() {
+    work=$(mktemp -d "/tmp/tinctor-$1.XXXXXX")
+    shift
+    trap cleanup EXIT
+    trap 'exit 130' INT TERM
+    for directory in bin logs home config runtime "$@"; do
+        mkdir -p "$work/$directory"
+    done
+    chmod 700 "$work/runtime"
+    cat >"$work/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$work/runtime</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+}
+
+# run_session [VAR=VALUE...] -- SCRIPT [ARGUMENTS...]: runs SCRIPT on the private session bus,
+# with the environment of a desktop session and the VAR=VALUE given, and waits for it.
+run_session() {
+    # A sanitized build keeps its options; a suppressions file comes along where nobody can read
+    # it.
+    sanitizer_options=""
+    for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
+        value=$(printenv "$name" || true)
+        [ -n "$value" ] || continue
+        suppressions=$(printf '%s\n' "$value" | tr ':' '\n' | sed -n 's/^suppressions=//p')
+        if [ -n "$suppressions" ] && [ -f "$suppressions" ]; then
+            cp "$suppressions" "$work/$name.supp"
+            value=$(printf '%s\n' "$value" | sed "s#suppressions=[^:]*#suppressions=$work/$name.supp#")
+        fi
+        sanitizer_options="$sanitizer_options $name=$value"
+    done
+
+    as_user=""
+    if [ "$(id -u)" -eq 0 ]; then
+        chown -R 65534:65534 "$work"
+        as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+    fi
+
+    # The arguments become VAR=VALUE... dbus-run-session ... -- sh SCRIPT ARGUMENTS...
+    in_environment=1
+    for argument; do
+        shift
+        if [ "$in_environment" -eq 1 ] && [ "$argument" = "--" ]; then
+            in_environment=0
+            set -- "$@" dbus-run-session --config-file="$work/bus.conf" -- sh
+        else
+            set -- "$@" "$argument"
+        fi
+    done
+
+    # shellcheck disable=SC2086 # as_user and sanitizer_options are lists of words
+    setsid $as_user env -i \
+        PATH=/usr/bin:/bin \
+        HOME="$work/home" \
+        LANG=C.UTF-8 \
+        WORK="$work" \
+        XDG_RUNTIME_DIR="$work/runtime" \
+        XDG_CONFIG_HOME="$work/config" \
+        XDG_SESSION_TYPE=wayland \
+        NO_AT_BRIDGE=1 \
+        $sanitizer_options \
+        "$@" &
+    session_pid=$!
+    wait "$session_pid"
+}
