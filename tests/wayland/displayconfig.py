@@ -39,17 +39,18 @@ def main():
 
     x = 0
     logical = []
-    for (spec, modes, _props), scale in zip(monitors, scales):
+    for (identity, modes, _props), scale in zip(monitors, scales):
+        connector = identity[0]
         current = next((m for m in modes if m[6].get("is-current")), None)
         if current is None:
-            fail(spec[0], "has no current mode")
+            fail(connector, "has no current mode")
         mode_id, width = str(current[0]), int(current[1])
         if not any(abs(float(s) - scale) < 1e-6 for s in current[5]):
-            fail(spec[0], "is not offered scale", scale, "only", [float(s) for s in current[5]])
+            fail(connector, "is not offered scale", scale, "only", [float(s) for s in current[5]])
         logical.append(dbus.Struct(
             (dbus.Int32(x), dbus.Int32(0), dbus.Double(scale), dbus.UInt32(0),
              dbus.Boolean(x == 0),
-             [dbus.Struct((spec[0], mode_id, dbus.Dictionary({}, signature="sv")),
+             [dbus.Struct((connector, mode_id, dbus.Dictionary({}, signature="sv")),
                           signature="ssa{sv}")]),
             signature="iiduba(ssa{sv})"))
         x += width if layout == "physical" else round(width / scale)
