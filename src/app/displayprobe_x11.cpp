@@ -29,17 +29,9 @@ bool hasTrueColour(const xcb_screen_t& screen)
 // true-colour root of enough bits shows what the toolkit draws as drawn.
 bool rootIsTrueColour(const xcb_screen_t& screen)
 {
-    if (screen.root_depth < LeastTrueColourDepth)
-        return false;
-    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0;
-         xcb_depth_next(&depths)) {
-        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
-             xcb_visualtype_next(&visuals)) {
-            if (visuals.data->visual_id == screen.root_visual)
-                return visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR;
-        }
-    }
-    return false;
+    const xcb_visualtype_t* visual = xcb::rootVisual(screen);
+    return screen.root_depth >= LeastTrueColourDepth && visual != nullptr &&
+           visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR;
 }
 
 } // namespace

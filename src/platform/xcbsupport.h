@@ -32,4 +32,18 @@ inline const xcb_screen_t* screenOfNumber(const xcb_setup_t* setup, int number)
     return nullptr;
 }
 
+// The visual the screen's root window shows its pixels in, or nullptr when the server lists none.
+inline const xcb_visualtype_t* rootVisual(const xcb_screen_t& screen)
+{
+    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0;
+         xcb_depth_next(&depths)) {
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
+             xcb_visualtype_next(&visuals)) {
+            if (visuals.data->visual_id == screen.root_visual)
+                return visuals.data;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace tinctor::xcb

@@ -24,19 +24,6 @@ int bitsPerPixelOfDepth(const xcb_setup_t* setup, std::uint8_t depth)
     return 0;
 }
 
-const xcb_visualtype_t* rootVisual(const xcb_screen_t* screen)
-{
-    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem > 0;
-         xcb_depth_next(&depths)) {
-        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
-             xcb_visualtype_next(&visuals)) {
-            if (visuals.data->visual_id == screen->root_visual)
-                return visuals.data;
-        }
-    }
-    return nullptr;
-}
-
 PixelFormat formatOf(const xcb_setup_t* setup, const xcb_screen_t* screen)
 {
     PixelFormat format;
@@ -44,7 +31,7 @@ PixelFormat formatOf(const xcb_setup_t* setup, const xcb_screen_t* screen)
     format.mostSignificantFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
     // Only a true-colour pixel holds its colour itself. A DirectColor one, though laid out alike,
     // holds indices into the colour map: read as a colour it gives another, so none is read.
-    const xcb_visualtype_t* visual = rootVisual(screen);
+    const xcb_visualtype_t* visual = xcb::rootVisual(*screen);
     if (visual != nullptr && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
         format.redMask = visual->red_mask;
         format.greenMask = visual->green_mask;
