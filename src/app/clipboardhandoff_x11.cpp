@@ -63,18 +63,9 @@ private:
     bool m_made = false;
 };
 
-xcb_atom_t atomNamed(xcb_connection_t* connection, std::string_view name)
-{
-    const xcb::Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
 xcb_window_t selectionOwner(xcb_connection_t* connection, std::string_view selection)
 {
-    const xcb_atom_t atom = atomNamed(connection, selection);
+    const xcb_atom_t atom = xcb::internAtoms<1>(connection, {selection})[0];
     if (atom == XCB_ATOM_NONE)
         return XCB_WINDOW_NONE;
     const xcb::Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(

@@ -64,21 +64,14 @@ bool SelectionKeeper::internAtoms()
         {&m_atoms.text, "TEXT"},
         {&m_atoms.compoundText, "COMPOUND_TEXT"},
     }};
-    // All questions first, then all answers: one round trip.
-    std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
+    std::array<std::string_view, names.size()> texts{};
     for (std::size_t i = 0; i < names.size(); ++i)
-        cookies[i] = xcb_intern_atom(m_connection.get(), 0,
-                                     static_cast<std::uint16_t>(names[i].second.size()),
-                                     names[i].second.data());
+        texts[i] = names[i].second;
+    const auto atoms = xcb::internAtoms(m_connection.get(), texts);
     bool all = true;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        xcb_generic_error_t* error = nullptr;
-        const xcb::Reply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(m_connection.get(), cookies[i], &error));
-        const xcb::Reply<xcb_generic_error_t> owned(error);
-        if (reply)
-            *names[i].first = reply->atom;
-        all = all && reply != nullptr;
+        *names[i].first = atoms[i];
+        all = all && atoms[i] != XCB_ATOM_NONE;
     }
     if (!all)
         m_error = "the server named no atoms";

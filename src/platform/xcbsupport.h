@@ -1,12 +1,15 @@
 #pragma once
 
 // What every piece of the program that talks to the X server straight through xcb shares: owners
-// for replies and connections, and the screen a display name asks for.
+// for replies and connections, atoms by name, the screen a display name asks for and its visual.
 
 #include <xcb/xcb.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace tinctor::xcb {
 
@@ -22,6 +25,27 @@ struct Disconnect {
 };
 // An xcb connection, closed when it goes out of scope.
 using Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
+
+// The atoms of these names, asked for all at once in one round trip; XCB_ATOM_NONE for a name the
+// server did not answer. An error comes back here, never later among the events.
+template <std::size_t N>
+std::array<xcb_atom_t, N> internAtoms(xcb_connection_t* connection,
+                                      const std::array<std::string_view, N>& names)
+{
+    std::array<xcb_intern_atom_cookie_t, N> cookies{};
+    for (std::size_t i = 0; i < N; ++i)
+        cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(names[i].size()),
+                                     names[i].data());
+    std::array<xcb_atom_t, N> atoms{};
+    for (std::size_t i = 0; i < N; ++i) {
+        xcb_generic_error_t* error = nullptr;
+        const Reply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(connection, cookies[i], &error));
+        const Reply<xcb_generic_error_t> ownedError(error);
+        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    return atoms;
+}
 
 // The screen of that number, or nullptr when the server has no such screen.
 inline const xcb_screen_t* screenOfNumber(const xcb_setup_t* setup, int number)

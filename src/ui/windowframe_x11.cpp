@@ -19,9 +19,6 @@ namespace {
 // How long the window manager may take to answer a request for frame extents.
 constexpr int FrameAnswerTimeoutMs = 100;
 
-template <typename T>
-using XcbPtr = xcb::Reply<T>;
-
 struct FrameAtoms {
     xcb_atom_t supported = XCB_ATOM_NONE;
     xcb_atom_t request = XCB_ATOM_NONE;
@@ -31,22 +28,14 @@ struct FrameAtoms {
 // The three atoms, in the round trip the caller is making anyway.
 FrameAtoms frameAtoms(xcb_connection_t* c)
 {
-    constexpr std::array<std::string_view, 3> Names{"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-                                                    "_NET_FRAME_EXTENTS"};
-    std::array<xcb_intern_atom_cookie_t, 3> cookies{};
-    for (std::size_t i = 0; i < Names.size(); ++i)
-        cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(Names[i].size()), Names[i].data());
-    std::array<xcb_atom_t, 3> atoms{};
-    for (std::size_t i = 0; i < Names.size(); ++i) {
-        XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
-        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
+    const auto atoms = xcb::internAtoms<3>(
+        c, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
     return {atoms[0], atoms[1], atoms[2]};
 }
 
 bool windowManagerSupports(xcb_connection_t* c, xcb_window_t root, const FrameAtoms& atoms)
 {
-    XcbPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    xcb::Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, root, atoms.supported, XCB_ATOM_ATOM, 0, 1024), nullptr));
     if (!reply || reply->format != 32)
         return false;
@@ -60,7 +49,7 @@ bool windowManagerSupports(xcb_connection_t* c, xcb_window_t root, const FrameAt
 
 QMargins readExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents)
 {
-    XcbPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    xcb::Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
         return {};
@@ -118,7 +107,7 @@ QMargins frameBeforeMapping(QWidget& window)
     const auto id = static_cast<xcb_window_t>(window.winId());
     const auto treeCookie = xcb_query_tree(c, id);
     const FrameAtoms atoms = frameAtoms(c);
-    XcbPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, treeCookie, nullptr));
+    xcb::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, treeCookie, nullptr));
     if (!tree || !windowManagerSupports(c, tree->root, atoms))
         return {};
 
