@@ -205,6 +205,24 @@ int mode(const QString& path)
 
 } // namespace
 
+namespace tinctor::app {
+
+// Failures name the states.
+char* toString(InstanceGuard::State state)
+{
+    switch (state) {
+    case InstanceGuard::State::Sole:
+        return qstrdup("Sole");
+    case InstanceGuard::State::AnotherRuns:
+        return qstrdup("AnotherRuns");
+    case InstanceGuard::State::Unguarded:
+        return qstrdup("Unguarded");
+    }
+    return qstrdup("?");
+}
+
+} // namespace tinctor::app
+
 Q_DECLARE_METATYPE(Occupant)
 Q_DECLARE_METATYPE(Holder)
 Q_DECLARE_METATYPE(Room)

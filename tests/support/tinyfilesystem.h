@@ -24,13 +24,14 @@ public:
             return;
         }
         // Reads requests until the test closes its input, or dies: the namespace, and the file
-        // system with it, then go.
+        // system with it, then go. Read-only is made by the mount, not the file system: a user
+        // namespace lets its own mounts change so, where it may refuse the file system's remount.
         static const QString Holder = QStringLiteral(
             "mount -t tmpfs -o size=64k,mode=0700 tinctor-test \"$1\" || exit 1\n"
             "echo mounted\n"
             "while read -r request; do\n"
             "  if [ \"$request\" = read-only ]; then\n"
-            "    if mount -o remount,ro \"$1\"; then echo read-only; else echo failed; fi\n"
+            "    if mount -o remount,bind,ro \"$1\"; then echo read-only; else echo failed; fi\n"
             "  fi\n"
             "done\n");
         m_holder.setProcessChannelMode(QProcess::SeparateChannels);
