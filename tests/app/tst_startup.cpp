@@ -45,8 +45,10 @@ enum class Holder {
     KilledCopy,        // a copy killed outright, which left its lock behind
     ProcessOne,        // alive, but another program (and, but for root, another user's)
     OtherUsersProgram, // alive, with this program's name, but another user's
-    ThisProcess,    // this very process, which holds nothing yet: a copy before it had its number
-    PastAnyProcess, // too large for a process: cut down to size, it would be process 1
+    // This very process, which holds nothing yet: a copy that had the same number before it.
+    ThisProcess,
+    // Too large for a process: cut down to size, it would be process 1.
+    PastAnyProcess,
 };
 
 // What the file system lets a left-behind lock be taken over with.
