@@ -1,9 +1,15 @@
 #include "instanceguard.h"
 
+#include "runningcopy.h"
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
+
+#include <optional>
 
 namespace tinctor::app {
 
@@ -22,17 +28,85 @@ bool take(QLockFile& file, const QString& path)
     return true;
 }
 
+// The locks this process holds, each through a guard of its own (made on the main thread). A lock
+// that names this process is one of them, or else was left by an earlier process that had the
+// same number: in a container's own numbering, each start may well get the same one.
+QSet<QString>& heldHere()
+{
+    static QSet<QString> held;
+    return held;
+}
+
+QString heldHereKey(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+bool runsAndHolds(qint64 pid, const QString& path)
+{
+    if (pid == QCoreApplication::applicationPid())
+        return heldHere().contains(heldHereKey(path));
+    return isAnotherRunningCopy(pid);
+}
+
+// The process a lock file names, when it names one.
+std::optional<qint64> holderOf(const QLockFile& file)
+{
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    if (!file.getLockInfo(&pid, &host, &program) || pid <= 0)
+        return std::nullopt;
+    return pid;
+}
+
+// A lock that names no process yet: a copy writes its lock's contents right after making the
+// file, so one this young is being made by a copy starting at this moment.
+bool beingMade(const QString& path)
+{
+    const QFileInfo found(path);
+    return found.isFile() && !found.isSymLink() &&
+           found.lastModified().msecsTo(QDateTime::currentDateTime()) < UnreadableLockGraceMs;
+}
+
+// Whether the lock file at path is a running copy's, or about to be.
+bool heldByACopy(const QLockFile& file, const QString& path)
+{
+    const std::optional<qint64> holder = holderOf(file);
+    return holder ? runsAndHolds(*holder, path) : beingMade(path);
+}
+
+// A lock left behind, by a copy that has ended or whose number another process now has. The
+// toolkit removes such a lock itself only under a removal lock of its own, a file beside it,
+// which a full or read-only file system refuses it; the lock is then removed here, under that
+// removal lock when it can be had. A live holder's lock is safe either way: it keeps its file
+// locked with the system's own lock (flock on Unix, no sharing on Windows), which the removal
+// needs too.
+InstanceGuard::State takeOver(QLockFile& file, const QString& path)
+{
+    const QString removalPath = path + QStringLiteral(".rmlock");
+    QLockFile removal(removalPath);
+    if (!removal.tryLock(0) && removal.error() == QLockFile::LockFailedError &&
+        heldByACopy(removal, removalPath))
+        return InstanceGuard::State::AnotherRuns; // a copy taking it over right now: it wins
+    file.removeStaleLockFile();
+    if (take(file, path))
+        return InstanceGuard::State::Sole;
+    if (file.error() == QLockFile::LockFailedError && heldByACopy(file, path))
+        return InstanceGuard::State::AnotherRuns; // a copy started meanwhile took it first
+    // Nothing runs, but the lock cannot be replaced: start without a guard.
+    return InstanceGuard::State::Unguarded;
+}
+
 // A lock names the process that holds it; one that names none can never go stale by itself.
 InstanceGuard::State heldByNobodyKnown(QLockFile& file, const QString& path)
 {
     const QFileInfo found(path);
     if (!found.isFile() || found.isSymLink())
         return InstanceGuard::State::Unguarded; // something else stands where the lock goes
-    const qint64 age = found.lastModified().msecsTo(QDateTime::currentDateTime());
-    if (age < UnreadableLockGraceMs)
-        return InstanceGuard::State::AnotherRuns; // a copy making it right now
-    file.removeStaleLockFile();
-    return take(file, path) ? InstanceGuard::State::Sole : InstanceGuard::State::AnotherRuns;
+    if (beingMade(path))
+        return InstanceGuard::State::AnotherRuns;
+    return takeOver(file, path);
 }
 
 // Looked at before the lock is tried, without following a link: the lock's stale check reads an
@@ -55,12 +129,11 @@ InstanceGuard::State lock(QLockFile& file, const QString& path)
         return InstanceGuard::State::Sole;
     if (file.error() != QLockFile::LockFailedError)
         return InstanceGuard::State::Unguarded;
-    qint64 pid = 0;
-    QString host;
-    QString program;
-    if (!file.getLockInfo(&pid, &host, &program) || pid <= 0)
+    const std::optional<qint64> holder = holderOf(file);
+    if (!holder)
         return heldByNobodyKnown(file, path);
-    return InstanceGuard::State::AnotherRuns;
+    // Only a running copy refuses a start; whatever else the lock names has left it behind.
+    return runsAndHolds(*holder, path) ? InstanceGuard::State::AnotherRuns : takeOver(file, path);
 }
 
 } // namespace
@@ -68,7 +141,16 @@ InstanceGuard::State lock(QLockFile& file, const QString& path)
 InstanceGuard::InstanceGuard(const QString& lockPath)
     : m_lock(lockPath)
     , m_state(lock(m_lock, lockPath))
-{}
+{
+    if (m_state == State::Sole)
+        heldHere().insert(heldHereKey(lockPath));
+}
+
+InstanceGuard::~InstanceGuard()
+{
+    if (m_state == State::Sole)
+        heldHere().remove(heldHereKey(m_lock.fileName()));
+}
 
 QString InstanceGuard::defaultLockPath()
 {

@@ -8,10 +8,18 @@ namespace tinctor::app {
 // XDG_RUNTIME_DIR when it names one, or else the fallback every Qt program takes, runtime-USER in
 // the temporary directory. Private means a directory, not a link, owned by this user, with mode
 // 0700 exactly; a missing one is made so. The same rules as the toolkit's, so that the toolkit
-// takes what is found here without a word.
+// takes what is found here without a word. A relative XDG_RUNTIME_DIR is no directory at all: it
+// would name a different one in each working directory, and so a lock in each.
 struct RuntimeDirectory {
-    QString path;                    // empty when neither place will do
-    bool environmentRefused = false; // XDG_RUNTIME_DIR is set, but not to a private directory
+    // Why XDG_RUNTIME_DIR was passed over.
+    enum class Refusal {
+        None,       // unset, or taken
+        NotPrivate, // not a directory of this user's alone, and none can be made there
+        Relative,   // not an absolute path
+    };
+
+    QString path; // empty when neither place will do
+    Refusal environmentRefused = Refusal::None;
 };
 
 // environment: the value of XDG_RUNTIME_DIR, empty when unset; temporary: where the fallback goes.
@@ -19,7 +27,8 @@ RuntimeDirectory findRuntimeDirectory(const QString& environment, const QString&
 
 // Finds the directory for this process and sets XDG_RUNTIME_DIR to it before the toolkit starts,
 // so that the toolkit does not warn, at each look-up, of one it has to pick itself. Says one line
-// on standard error when XDG_RUNTIME_DIR names a directory that cannot be used.
+// on standard error when XDG_RUNTIME_DIR names a directory that cannot be used. Nothing is made
+// in the working directory.
 RuntimeDirectory settleRuntimeDirectory();
 
 } // namespace tinctor::app

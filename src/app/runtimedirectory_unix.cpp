@@ -54,13 +54,19 @@ QString userName()
 
 RuntimeDirectory findRuntimeDirectory(const QString& environment, const QString& temporary)
 {
+    using Refusal = RuntimeDirectory::Refusal;
     RuntimeDirectory found;
     if (!environment.isEmpty()) {
-        if (isPrivate(environment)) {
+        // Looked at before anything is made: a relative one would be made in the working
+        // directory.
+        if (QDir::isRelativePath(environment)) {
+            found.environmentRefused = Refusal::Relative;
+        } else if (isPrivate(environment)) {
             found.path = environment;
             return found;
+        } else {
+            found.environmentRefused = Refusal::NotPrivate;
         }
-        found.environmentRefused = true;
     }
     const QString fallback = temporary + QStringLiteral("/runtime-") + userName();
     if (isPrivate(fallback))
@@ -76,13 +82,14 @@ RuntimeDirectory settleRuntimeDirectory()
         toolkitHandler = qInstallMessageHandler(withoutRuntimeWarnings);
         return found;
     }
-    if (found.environmentRefused) {
+    if (found.environmentRefused != RuntimeDirectory::Refusal::None) {
         const QByteArray named = QFile::encodeName(environment);
         const QByteArray taken = QFile::encodeName(found.path);
-        std::fprintf(stderr,
-                     "tinctor: XDG_RUNTIME_DIR \"%s\" is not a directory of this user's alone "
-                     "(mode 0700): using \"%s\"\n",
-                     named.constData(), taken.constData());
+        const char* why = found.environmentRefused == RuntimeDirectory::Refusal::Relative
+                              ? "is not an absolute path"
+                              : "is not a directory of this user's alone (mode 0700)";
+        std::fprintf(stderr, "tinctor: XDG_RUNTIME_DIR \"%s\" %s: using \"%s\"\n",
+                     named.constData(), why, taken.constData());
     }
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(found.path));
     return found;

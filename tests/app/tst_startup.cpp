@@ -1,21 +1,32 @@
 #include "app/instanceguard.h"
 #include "app/runtimedirectory.h"
 #include "fifotrap.h"
+#include "tinyfilesystem.h"
 #include "ui/windowplacement.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <memory>
 #include <optional>
 
 using namespace tinctor::app;
+using Refusal = RuntimeDirectory::Refusal;
 
 Q_DECLARE_METATYPE(tinctor::app::InstanceGuard::State)
 
@@ -27,6 +38,143 @@ enum class Occupant { Directory, LinkToALock, DanglingLink };
 // What stands at a place where a runtime directory may go.
 enum class Place { Absent, Private, OpenToAll, Symlink, File };
 enum class Taken { Environment, Fallback, None };
+
+// Who the lock file in the way names.
+enum class Holder {
+    RunningCopy,       // another copy, running, that holds the lock
+    KilledCopy,        // a copy killed outright, which left its lock behind
+    ProcessOne,        // alive, but another program (and, but for root, another user's)
+    OtherUsersProgram, // alive, with this program's name, but another user's
+    // This very process, which holds nothing yet: a copy that had the same number before it.
+    ThisProcess,
+    // Too large for a process: cut down to size, it would be process 1.
+    PastAnyProcess,
+};
+
+// What the file system lets a left-behind lock be taken over with.
+enum class Room {
+    Plenty,
+    RemovalLockTaken, // the toolkit cannot make the removal lock it takes a lock over under
+    Full,
+    ReadOnly,
+};
+
+// Run with this and a path, the test is instead a copy of the program that holds the lock there
+// until its input closes.
+constexpr char HoldLock[] = "--hold-lock";
+
+int holdLock(const char* path)
+{
+    const InstanceGuard guard(QFile::decodeName(path));
+    std::puts(guard.state() == InstanceGuard::State::Sole ? "held" : "not held");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+}
+
+// Bounds each wait for a helper process: each answers in milliseconds, and one that does not
+// answer at all has died.
+constexpr int HelperMs = 30000;
+
+// Another copy of the program, as the guard sees it: this test, run again, holding the lock at
+// path with a guard of its own.
+class RunningCopy final {
+public:
+    explicit RunningCopy(const QString& lock)
+    {
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QString::fromLatin1(HoldLock), lock});
+    }
+    ~RunningCopy()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(HelperMs))
+            m_process.kill();
+        m_process.waitForFinished(HelperMs);
+    }
+    RunningCopy(const RunningCopy&) = delete;
+    RunningCopy& operator=(const RunningCopy&) = delete;
+
+    bool holdsTheLock()
+    {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(HelperMs))
+                return false;
+        return m_process.readLine() == "held\n";
+    }
+    qint64 pid() const { return m_process.processId(); }
+    // Killed outright, as no program can prevent: its lock stays behind.
+    bool kill()
+    {
+        m_process.kill();
+        return m_process.waitForFinished(HelperMs);
+    }
+
+private:
+    QProcess m_process;
+};
+
+constexpr uid_t Nobody = 65534;
+
+// A process of another user that runs an executable of this program's name (a copy of cat(1),
+// which waits for its input to close). Only root can start one.
+class OtherUsersProgram final {
+public:
+    OtherUsersProgram()
+    {
+        const QString cat = QStandardPaths::findExecutable(QStringLiteral("cat"));
+        const QString named =
+            m_folder.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        // The other user must get into the folder to run what is in it.
+        if (cat.isEmpty() || !QFile::copy(cat, named) ||
+            !QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ReadOther |
+                                                        QFile::ExeOther))
+            return;
+        m_process.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+                ::_exit(127);
+        });
+        m_process.start(named, {});
+    }
+    ~OtherUsersProgram()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(HelperMs))
+            m_process.kill();
+        m_process.waitForFinished(HelperMs);
+    }
+    OtherUsersProgram(const OtherUsersProgram&) = delete;
+    OtherUsersProgram& operator=(const OtherUsersProgram&) = delete;
+
+    bool isRunning() { return m_process.waitForStarted(HelperMs); }
+    qint64 pid() const { return m_process.processId(); }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+};
+
+// A lock file as the toolkit writes one, made by this program on this machine since it started.
+bool writeLock(const QString& path, qint64 pid)
+{
+    QFile file(path);
+    const QByteArray program =
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+           file.write(QByteArray::number(pid) + '\n' + program + '\n' +
+                      QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() +
+                      '\n' + QSysInfo::bootUniqueId() + '\n') > 0;
+}
+
+qint64 lockHolder(const QString& path)
+{
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    return QLockFile(path).getLockInfo(&pid, &host, &program) ? pid : -1;
+}
 
 bool make(const QString& path, Place place)
 {
@@ -59,7 +207,28 @@ int mode(const QString& path)
 
 } // namespace
 
+namespace tinctor::app {
+
+// Failures name the states.
+char* toString(InstanceGuard::State state)
+{
+    switch (state) {
+    case InstanceGuard::State::Sole:
+        return qstrdup("Sole");
+    case InstanceGuard::State::AnotherRuns:
+        return qstrdup("AnotherRuns");
+    case InstanceGuard::State::Unguarded:
+        return qstrdup("Unguarded");
+    }
+    return qstrdup("?");
+}
+
+} // namespace tinctor::app
+
 Q_DECLARE_METATYPE(Occupant)
+Q_DECLARE_METATYPE(Holder)
+Q_DECLARE_METATYPE(Room)
+Q_DECLARE_METATYPE(Refusal)
 
 class TestStartup final : public QObject {
     Q_OBJECT
@@ -70,6 +239,8 @@ private slots:
     void secondGuardFindsTheFirst();
     void lockIsFreedWithItsGuard();
     void staleLockIsTakenOver();
+    void lockInTheWay_data();
+    void lockInTheWay();
     void lockFileIsPrivate();
     void lockNamingNoProcess_data();
     void lockNamingNoProcess();
@@ -137,6 +308,109 @@ void TestStartup::staleLockIsTakenOver()
     stale.close();
     InstanceGuard guard(path);
     QCOMPARE(guard.state(), InstanceGuard::State::Sole);
+}
+
+void TestStartup::lockInTheWay_data()
+{
+    QTest::addColumn<Holder>("holder");
+    QTest::addColumn<Room>("room");
+    QTest::addColumn<InstanceGuard::State>("state");
+    using H = Holder;
+    using R = Room;
+    using S = InstanceGuard::State;
+    QTest::newRow("running copy") << H::RunningCopy << R::Plenty << S::AnotherRuns;
+    QTest::newRow("running copy, file system full") << H::RunningCopy << R::Full << S::AnotherRuns;
+    QTest::newRow("killed copy") << H::KilledCopy << R::Plenty << S::Sole;
+    // Removing the left-behind lock frees the room the new one takes.
+    QTest::newRow("killed copy, file system full") << H::KilledCopy << R::Full << S::Sole;
+    QTest::newRow("killed copy, removal lock's place taken")
+        << H::KilledCopy << R::RemovalLockTaken << S::Sole;
+    // Nothing runs, but the lock cannot be replaced: a start without a guard, never a refusal.
+    QTest::newRow("killed copy, file system read-only")
+        << H::KilledCopy << R::ReadOnly << S::Unguarded;
+    QTest::newRow("process 1, removal lock's place taken")
+        << H::ProcessOne << R::RemovalLockTaken << S::Sole;
+    QTest::newRow("another user's program of this name")
+        << H::OtherUsersProgram << R::Plenty << S::Sole;
+    QTest::newRow("this process") << H::ThisProcess << R::Plenty << S::Sole;
+    QTest::newRow("number past any process, removal lock's place taken")
+        << H::PastAnyProcess << R::RemovalLockTaken << S::Sole;
+}
+
+// A lock in the way refuses the start only while the copy that holds it runs. One whose holder
+// has ended, or whose number another process now has, is taken over, even where the toolkit
+// alone would leave it; one that cannot be leaves the copy unguarded.
+void TestStartup::lockInTheWay()
+{
+    QFETCH(Holder, holder);
+    QFETCH(Room, room);
+    QFETCH(InstanceGuard::State, state);
+    QTemporaryDir scratch;
+    QString directory = scratch.path();
+    std::optional<tinctor::test::TinyFileSystem> tiny;
+    if (room == Room::Full || room == Room::ReadOnly) {
+        tiny.emplace();
+        if (!tiny->isReady())
+            QSKIP(qPrintable(tiny->errorString()));
+        directory = tiny->path();
+    }
+    const QString path = directory + QStringLiteral("/tinctor.lock");
+
+    std::unique_ptr<RunningCopy> running;
+    std::unique_ptr<OtherUsersProgram> other;
+    qint64 named = 0;
+    switch (holder) {
+    case Holder::RunningCopy:
+        running = std::make_unique<RunningCopy>(path);
+        QVERIFY2(running->holdsTheLock(), "the running copy did not take the lock");
+        named = running->pid();
+        break;
+    case Holder::KilledCopy: {
+        RunningCopy killed(path);
+        QVERIFY2(killed.holdsTheLock(), "the copy to kill did not take the lock");
+        named = killed.pid();
+        QVERIFY(killed.kill());
+        break;
+    }
+    case Holder::ProcessOne:
+        named = 1;
+        break;
+    case Holder::OtherUsersProgram:
+        if (geteuid() != 0)
+            QSKIP("only root can start a process as another user");
+        other = std::make_unique<OtherUsersProgram>();
+        QVERIFY2(other->isRunning(), "cannot start a program as another user");
+        named = other->pid();
+        break;
+    case Holder::ThisProcess:
+        named = QCoreApplication::applicationPid();
+        break;
+    case Holder::PastAnyProcess:
+        named = (qint64(1) << 32) + 1;
+        break;
+    }
+    if (!QFile::exists(path))
+        QVERIFY(writeLock(path, named));
+    QCOMPARE(lockHolder(path), named);
+    switch (room) {
+    case Room::Plenty:
+        break;
+    case Room::RemovalLockTaken:
+        QVERIFY(QDir().mkdir(path + QStringLiteral(".rmlock")));
+        break;
+    case Room::Full:
+        QVERIFY2(tiny->fill(), "the file system has room left");
+        break;
+    case Room::ReadOnly:
+        QVERIFY2(tiny->makeReadOnly(), "the file system stays writable");
+        break;
+    }
+
+    const InstanceGuard guard(path);
+    QCOMPARE(guard.state(), state);
+    // A guard that holds the lock names itself in it; any other leaves it as it was.
+    QCOMPARE(lockHolder(path),
+             state == InstanceGuard::State::Sole ? QCoreApplication::applicationPid() : named);
 }
 
 void TestStartup::lockFileIsPrivate()
@@ -233,30 +507,47 @@ void TestStartup::fifoInThePlace()
 void TestStartup::runtimeDirectory_data()
 {
     QTest::addColumn<bool>("set");
+    QTest::addColumn<bool>("relative"); // named from the working directory
     QTest::addColumn<Place>("environment");
     QTest::addColumn<Place>("fallback");
     QTest::addColumn<Taken>("taken");
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<Refusal>("refused");
     using P = Place;
     using T = Taken;
-    QTest::newRow("private") << true << P::Private << P::Absent << T::Environment << false;
-    QTest::newRow("named, made") << true << P::Absent << P::Absent << T::Environment << false;
-    QTest::newRow("open to all") << true << P::OpenToAll << P::Absent << T::Fallback << true;
-    QTest::newRow("a link") << true << P::Symlink << P::Private << T::Fallback << true;
-    QTest::newRow("a file, no fallback") << true << P::File << P::File << T::None << true;
+    using R = Refusal;
+    QTest::newRow("private") << true << false << P::Private << P::Absent << T::Environment
+                             << R::None;
+    QTest::newRow("named, made") << true << false << P::Absent << P::Absent << T::Environment
+                                 << R::None;
+    QTest::newRow("open to all") << true << false << P::OpenToAll << P::Absent << T::Fallback
+                                 << R::NotPrivate;
+    QTest::newRow("a link") << true << false << P::Symlink << P::Private << T::Fallback
+                            << R::NotPrivate;
+    QTest::newRow("a file, no fallback")
+        << true << false << P::File << P::File << T::None << R::NotPrivate;
+    // A relative path names a different directory from each working directory: never taken,
+    // never made.
+    QTest::newRow("relative, absent")
+        << true << true << P::Absent << P::Absent << T::Fallback << R::Relative;
+    QTest::newRow("relative, private")
+        << true << true << P::Private << P::Private << T::Fallback << R::Relative;
+    QTest::newRow("relative, no fallback")
+        << true << true << P::Absent << P::OpenToAll << T::None << R::Relative;
     QTest::newRow("unset, fallback made")
-        << false << P::Absent << P::Absent << T::Fallback << false;
+        << false << false << P::Absent << P::Absent << T::Fallback << R::None;
     QTest::newRow("unset, own fallback")
-        << false << P::Absent << P::Private << T::Fallback << false;
+        << false << false << P::Absent << P::Private << T::Fallback << R::None;
     QTest::newRow("unset, fallback open to all")
-        << false << P::Absent << P::OpenToAll << T::None << false;
-    QTest::newRow("unset, fallback a link") << false << P::Absent << P::Symlink << T::None << false;
+        << false << false << P::Absent << P::OpenToAll << T::None << R::None;
+    QTest::newRow("unset, fallback a link")
+        << false << false << P::Absent << P::Symlink << T::None << R::None;
 }
 
 // The same places the toolkit takes; a directory made on the way is private from the start.
 void TestStartup::runtimeDirectory()
 {
     QFETCH(bool, set);
+    QFETCH(bool, relative);
     QFETCH(Place, environment);
     QFETCH(Place, fallback);
     QFETCH(Taken, taken);
@@ -269,8 +560,16 @@ void TestStartup::runtimeDirectory()
     const QString fallbackPath = temporary + "/runtime-" + QString::fromLocal8Bit(user->pw_name);
     QVERIFY(make(named, environment));
     QVERIFY(make(fallbackPath, fallback));
+    const QStringList before = QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-    const RuntimeDirectory found = findRuntimeDirectory(set ? named : QString(), temporary);
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(base.path()));
+    const RuntimeDirectory found = findRuntimeDirectory(!set       ? QString()
+                                                        : relative ? QStringLiteral("run")
+                                                                   : named,
+                                                        temporary);
+    QVERIFY(QDir::setCurrent(working));
+
     const QString expected = taken == Taken::Environment ? named
                              : taken == Taken::Fallback  ? fallbackPath
                                                          : QString();
@@ -278,7 +577,17 @@ void TestStartup::runtimeDirectory()
     QTEST(found.environmentRefused, "refused");
     if (!expected.isEmpty())
         QCOMPARE(mode(expected), 0700);
+    if (relative)
+        QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
-QTEST_GUILESS_MAIN(TestStartup)
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], HoldLock) == 0)
+        return holdLock(argv[2]);
+    QCoreApplication application(argc, argv);
+    TestStartup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"

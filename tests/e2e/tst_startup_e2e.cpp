@@ -1,6 +1,7 @@
 // Start-up of the real program under Xvfb and openbox: where the main window appears, how it
 // ends, and how a second copy is refused.
 
+#include "tinyfilesystem.h"
 #include "xsession.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -98,6 +100,30 @@ bool endedWithStatusZero(QProcess& process)
            process.exitCode() == 0;
 }
 
+// What the runtime directory lets a left-behind lock be taken over with.
+enum class Room { Plenty, Full, ReadOnly };
+
+const QByteArray Unguarded = "cannot guard against a second copy";
+
+// The test's own working directory, changed for as long as this lives: the programs started in
+// that time start there.
+class WorkingDirectory final {
+public:
+    explicit WorkingDirectory(const QString& directory)
+        : m_previous(QDir::currentPath())
+        , m_changed(QDir::setCurrent(directory))
+    {}
+    ~WorkingDirectory() { QDir::setCurrent(m_previous); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+    bool isChanged() const { return m_changed; }
+
+private:
+    QString m_previous;
+    bool m_changed;
+};
+
 // A display number no server uses.
 QString unusedDisplay()
 {
@@ -109,6 +135,8 @@ QString unusedDisplay()
 
 } // namespace
 
+Q_DECLARE_METATYPE(Room)
+
 class TestStartupE2e final : public QObject {
     Q_OBJECT
 
@@ -119,7 +147,10 @@ private slots:
     void secondCopyIsRefused_data();
     void secondCopyIsRefused();
     void simultaneousStartsLeaveOneCopy();
+    void lockOfKilledCopyIsRecovered_data();
     void lockOfKilledCopyIsRecovered();
+    void secondStartFromAnotherFolder_data();
+    void secondStartFromAnotherFolder();
     void missingDisplayEndsWithOneLine_data();
     void missingDisplayEndsWithOneLine();
     void displayWithoutTrueColourEndsWithOneLine_data();
@@ -327,13 +358,36 @@ void TestStartupE2e::simultaneousStartsLeaveOneCopy()
     }
 }
 
+void TestStartupE2e::lockOfKilledCopyIsRecovered_data()
+{
+    QTest::addColumn<Room>("room");
+    QTest::addColumn<QByteArray>("said");
+    QTest::newRow("room to spare") << Room::Plenty << QByteArray();
+    // The toolkit cannot make the file it removes a lock under: the program removes it itself.
+    QTest::newRow("runtime directory full") << Room::Full << QByteArray();
+    // Nothing can replace the lock; nothing runs either: a start, unguarded, with one line.
+    QTest::newRow("runtime directory read-only") << Room::ReadOnly << Unguarded;
+}
+
 void TestStartupE2e::lockOfKilledCopyIsRecovered()
 {
+    QFETCH(Room, room);
+    QFETCH(QByteArray, said);
+    std::optional<tinctor::test::TinyFileSystem> tiny;
+    ClientOptions options;
+    if (room != Room::Plenty) {
+        tiny.emplace();
+        if (!tiny->isReady())
+            QSKIP(qPrintable(tiny->errorString()));
+        options.runtimeDir = tiny->path();
+    }
     QVERIFY2(startSession(), sessionError().constData());
     XSession& x = *m_session;
-    const QString lockFile = QDir(x.runtimeDir()).filePath(QStringLiteral("tinctor.lock"));
+    const QString lockFile =
+        QDir(options.runtimeDir.isEmpty() ? x.runtimeDir() : options.runtimeDir)
+            .filePath(QStringLiteral("tinctor.lock"));
 
-    QProcess& killed = x.startTinctor();
+    QProcess& killed = x.startTinctor(options);
     QVERIFY2(x.waitForWindow(MainTitle, TimeoutMs), "the first copy's main window did not appear");
     killed.kill();
     QVERIFY(killed.waitForFinished(TimeoutMs));
@@ -341,8 +395,12 @@ void TestStartupE2e::lockOfKilledCopyIsRecovered()
     QElapsedTimer clock;
     for (clock.start(); !x.mappedWindows(MainTitle).isEmpty(); QTest::qWait(5))
         QVERIFY2(clock.elapsed() < TimeoutMs, "the killed copy's window stayed");
+    if (room == Room::Full)
+        QVERIFY2(tiny->fill(), "the runtime directory has room left");
+    if (room == Room::ReadOnly)
+        QVERIFY2(tiny->makeReadOnly(), "the runtime directory stays writable");
 
-    QProcess& next = x.startTinctor();
+    QProcess& next = x.startTinctor(options);
     QList<WindowId> mains;
     for (clock.restart(); mains.isEmpty(); QTest::qWait(5)) {
         mains = x.mappedWindows(MainTitle);
@@ -351,6 +409,96 @@ void TestStartupE2e::lockOfKilledCopyIsRecovered()
         QVERIFY2(clock.elapsed() < TimeoutMs, "the next copy showed no main window");
     }
     QCOMPARE(x.windowPid(mains.first()).value_or(-1), next.processId());
+
+    QVERIFY(x.pressKeys(mains.first(), QStringLiteral("alt+e")));
+    QVERIFY2(endedWithStatusZero(next), "ESCI did not end the next copy with 0");
+    // All it said, now that it has ended.
+    const QByteArray errors = next.readAllStandardError();
+    if (said.isEmpty())
+        QVERIFY2(errors.isEmpty(), errors.constData());
+    else
+        QVERIFY2(errors.startsWith("tinctor: ") && errors.count('\n') == 1 && errors.contains(said),
+                 errors.constData());
+}
+
+void TestStartupE2e::secondStartFromAnotherFolder_data()
+{
+    // What XDG_RUNTIME_DIR says ("{session}": the session's own runtime directory), and what the
+    // program then says on standard error.
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<QByteArray>("said");
+    QTest::newRow("absolute") << QStringLiteral("{session}") << QByteArray();
+    QTest::newRow("unset: the fallback") << QString() << QByteArray();
+    // Relative, it would name a different directory from each folder, each with its own lock.
+    QTest::newRow("relative: the fallback")
+        << QStringLiteral("rt")
+        << QByteArray("XDG_RUNTIME_DIR \"rt\" is not an absolute path: using");
+}
+
+// Two starts from two working directories: the second is refused all the same, and neither
+// leaves anything in its working directory.
+void TestStartupE2e::secondStartFromAnotherFolder()
+{
+    QFETCH(QString, runtime);
+    QFETCH(QByteArray, said);
+    QTemporaryDir base;
+    const QString folders[] = {base.filePath(QStringLiteral("a")),
+                               base.filePath(QStringLiteral("b"))};
+    for (const QString& folder : folders)
+        QVERIFY(QDir().mkdir(folder));
+    // A fallback of the test's own, away from every other test's.
+    const QString temporary = base.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkdir(temporary));
+    QVERIFY2(startSession(), sessionError().constData());
+    XSession& x = *m_session;
+    runtime.replace(QStringLiteral("{session}"), x.runtimeDir());
+    const ClientOptions options{.environment = {QStringLiteral("XDG_RUNTIME_DIR=") + runtime,
+                                                QStringLiteral("TMPDIR=") + temporary}};
+
+    QProcess* first = nullptr;
+    {
+        const WorkingDirectory in(folders[0]);
+        QVERIFY(in.isChanged());
+        first = &x.startTinctor(options);
+    }
+    const auto mainWindow = x.waitForWindow(MainTitle, TimeoutMs);
+    QVERIFY2(mainWindow, "the first copy's main window did not appear");
+
+    QProcess* second = nullptr;
+    {
+        const WorkingDirectory in(folders[1]);
+        QVERIFY(in.isChanged());
+        second = &x.startTinctor(options);
+    }
+    std::optional<WindowId> box;
+    QElapsedTimer clock;
+    for (clock.start(); !box; QTest::qWait(5)) {
+        QCOMPARE(x.mappedWindows(MainTitle), QList<WindowId>{*mainWindow});
+        if (const QList<WindowId> boxes = x.mappedWindows(RefusalTitle); !boxes.isEmpty())
+            box = boxes.first();
+        QVERIFY2(second->state() != QProcess::NotRunning, "the second copy ended without a word");
+        QVERIFY2(clock.elapsed() < TimeoutMs, "the second copy showed no refusal");
+    }
+    QCOMPARE(x.windowPid(*box).value_or(-1), second->processId());
+    QVERIFY(x.pressKeys(*box, QStringLiteral("Return")));
+    QVERIFY2(endedWithStatusZero(*second), "the refused copy did not end with 0");
+    const QByteArray secondSaid = second->readAllStandardError();
+    QCOMPARE(first->state(), QProcess::Running);
+
+    QVERIFY(x.pressKeys(*mainWindow, QStringLiteral("alt+e")));
+    QVERIFY2(endedWithStatusZero(*first), "ESCI did not end the first copy with 0");
+    const QByteArray firstSaid = first->readAllStandardError();
+    for (const QByteArray& errors : {firstSaid, secondSaid}) {
+        if (said.isEmpty())
+            QVERIFY2(errors.isEmpty(), errors.constData());
+        else
+            QVERIFY2(errors.startsWith("tinctor: ") && errors.count('\n') == 1 &&
+                         errors.contains(said),
+                     errors.constData());
+    }
+    for (const QString& folder : folders)
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
 }
 
 void TestStartupE2e::missingDisplayEndsWithOneLine_data()
