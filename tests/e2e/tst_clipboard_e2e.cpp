@@ -253,14 +253,14 @@ void TestClipboardE2E::copyElsewhereAsTheProgramEndsIsKept()
     if (!copyAtTheHandOff)
         QVERIFY(copyElsewhere(*m_session, elsewhere));
     QVERIFY(ended(m_tinctor->process()));
-    QCOMPARE(m_tinctor->process().exitCode(), 0);
+    // A newer copy is no failure of the hand-off.
+    const QByteArray errors = m_tinctor->process().readAllStandardError();
+    QVERIFY2(m_tinctor->process().exitCode() == 0 && !errors.contains("clipboard"),
+             errors.constData());
     // In whatever order they came, the newer copy is the clipboard's: a keeper that came after it
     // stood down, and one that came before it ended when it lost the clipboard.
     QVERIFY(waitForNoKeeper(*m_session, KeeperWaitMs));
     QCOMPARE(m_session->clipboard(), std::optional<QByteArray>(elsewhere));
-    // A newer copy is no failure of the hand-off.
-    const QByteArray errors = m_tinctor->process().readAllStandardError();
-    QVERIFY2(!errors.contains("clipboard"), errors.constData());
 }
 
 QTEST_GUILESS_MAIN(TestClipboardE2E)
