@@ -223,7 +223,7 @@ void TestClipboardE2E::copyElsewhereAsTheProgramEndsIsKept_data()
     // copy then falls between the program's hand-off and the keeper's takeover, every time.
     QTest::addColumn<bool>("copyAtTheHandOff");
 
-    QTest::newRow("xclip started right after Alt+E") << false;
+    QTest::newRow("xclip started as the window unmaps at Alt+E") << false;
     QTest::newRow("xclip copies as the keeper starts") << true;
 }
 
@@ -250,8 +250,11 @@ void TestClipboardE2E::copyElsewhereAsTheProgramEndsIsKept()
     const auto copied = m_tinctor->copy(TinctorDriver::Copy::Rgb, true);
     QVERIFY(copied && !copied->isEmpty());
     QVERIFY(m_session->pressKeys(m_tinctor->window(), QStringLiteral("alt+e")));
-    if (!copyAtTheHandOff)
+    if (!copyAtTheHandOff) {
+        // The moment the main window unmaps, as the program starts its hand-off.
+        QVERIFY(waitForCount(*m_session, QStringLiteral("Tinctor"), 0, KeeperWaitMs));
         QVERIFY(copyElsewhere(*m_session, elsewhere));
+    }
     QVERIFY(ended(m_tinctor->process()));
     // A newer copy is no failure of the hand-off.
     const QByteArray errors = m_tinctor->process().readAllStandardError();
