@@ -4,9 +4,11 @@ namespace tinctor::app {
 
 // On the way out, once the event loop has ended. When the program holds the clipboard on an X11
 // display where no clipboard manager runs, hands the text to the clipboard keeper, which serves
-// it after the program has gone, and returns once the keeper holds it (or has failed, or after a
-// short wait). With a manager it does nothing: the toolkit hands the clipboard to the manager as
-// the application object goes. Elsewhere the clipboard outlives the program by itself.
+// it after the program has gone, with the time the program took the clipboard: the keeper takes
+// it as of that time, so never over a copy made elsewhere since. Returns once the keeper holds it,
+// or has stood down for such a copy, or has failed. With a manager it does nothing: the toolkit
+// hands the clipboard to the manager as the application object goes. Elsewhere the clipboard
+// outlives the program by itself.
 void keepClipboard();
 
 } // namespace tinctor::app

@@ -1,8 +1,12 @@
-// The clipboard keeper: started by Tinctor on its way out when no clipboard manager runs, it
-// reads the copied text on standard input, takes the CLIPBOARD selection, writes one byte on
-// standard output once it owns it, and serves the text until another client copies or the
-// display goes away. It holds nothing else: no file, no folder, no terminal.
+// The clipboard keeper: started by Tinctor on its way out when no clipboard manager runs, with the
+// server time at which Tinctor took the clipboard as its one argument. It reads the copied text on
+// standard input and takes the CLIPBOARD selection as of that time. It writes one byte on standard
+// output: once it owns the selection, after which it serves the text until another client copies
+// or the display goes away; or when the server refused it the selection, as another client copied
+// after Tinctor did, after which it ends at once. It holds nothing else: no file, no folder, no
+// terminal.
 
+#include "keeper/handoff.h"
 #include "keeper/selectionkeeper.h"
 #include "keeper/textoffer.h"
 
@@ -51,11 +55,10 @@ std::optional<std::string> readText()
     }
 }
 
-void tellOwner()
+void tell(char answer)
 {
-    const char owned = '1';
-    // The program may have stopped waiting: the text is served all the same.
-    while (write(STDOUT_FILENO, &owned, 1) < 0 && errno == EINTR) {
+    // The program may have stopped waiting: the keeper goes on all the same.
+    while (write(STDOUT_FILENO, &answer, 1) < 0 && errno == EINTR) {
     }
 }
 
@@ -72,23 +75,38 @@ void letGoOfStreams()
 
 } // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
     using namespace tinctor::keeper;
 
     detach();
+    const auto ownedSince = argc == 2 ? handoff::timeOf(argv[1]) : std::nullopt;
+    if (!ownedSince) {
+        std::fprintf(stderr,
+                     "%s: give the server time at which the program took the clipboard, as its "
+                     "one argument\n",
+                     Name);
+        return 2;
+    }
     const auto text = readText();
     if (!text || !isUtf8(*text)) {
         std::fprintf(stderr, "%s: standard input holds no text of at most %zu bytes of UTF-8\n",
                      Name, LongestText);
         return 2;
     }
-    SelectionKeeper keeper(*text);
-    if (!keeper.takeSelection()) {
+    SelectionKeeper keeper(*text, *ownedSince);
+    switch (keeper.takeSelection()) {
+    case Takeover::Failed:
         std::fprintf(stderr, "%s: %s\n", Name, keeper.error().c_str());
         return 1;
+    case Takeover::Refused:
+        // A newer copy is the clipboard's, rightly: there is nothing to keep.
+        tell(handoff::Refused);
+        return 0;
+    case Takeover::Owned:
+        break;
     }
-    tellOwner();
+    tell(handoff::Owned);
     letGoOfStreams();
     keeper.serve();
     return 0;

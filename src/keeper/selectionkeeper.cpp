@@ -17,21 +17,22 @@ constexpr std::uint32_t LongestPairList = 1024;
 
 } // namespace
 
-SelectionKeeper::SelectionKeeper(std::string text)
+SelectionKeeper::SelectionKeeper(std::string text, Timestamp ownedSince)
     : m_text(std::move(text))
+    , m_ownedSince(ownedSince)
 {}
 
-bool SelectionKeeper::takeSelection()
+Takeover SelectionKeeper::takeSelection()
 {
     if (!connect() || !internAtoms() || !createWindow())
-        return false;
-    const auto time = serverTime();
-    if (!time || !own(*time))
-        return false;
+        return Takeover::Failed;
+    const Takeover taken = own();
+    if (taken != Takeover::Owned)
+        return taken;
     const std::size_t largest =
         std::size_t{xcb_get_maximum_request_length(m_connection.get())} * 4 - PropertyRequestHeader;
-    m_offer.emplace(m_atoms, std::move(m_text), *time, largest);
-    return true;
+    m_offer.emplace(m_atoms, std::move(m_text), m_ownedSince, largest);
+    return taken;
 }
 
 bool SelectionKeeper::connect()
@@ -80,52 +81,40 @@ bool SelectionKeeper::internAtoms()
 
 bool SelectionKeeper::createWindow()
 {
-    // An unmapped window of its own, which only owns the selection and hears of its properties.
+    // An unmapped window of its own, which only owns the selection; its name says what it is, for
+    // xprop.
     m_window = xcb_generate_id(m_connection.get());
-    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    return !failed(xcb_create_window_checked(m_connection.get(), XCB_COPY_FROM_PARENT, m_window,
-                                             m_screen->root, 0, 0, 1, 1, 0,
-                                             XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
-                                             XCB_CW_EVENT_MASK, &events),
-                   "cannot create its window");
+    return !failed(xcb_create_window_checked(
+                       m_connection.get(), XCB_COPY_FROM_PARENT, m_window, m_screen->root, 0, 0, 1,
+                       1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr),
+                   "cannot create its window") &&
+           !failed(xcb_change_property_checked(m_connection.get(), XCB_PROP_MODE_REPLACE, m_window,
+                                               XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                                               static_cast<std::uint32_t>(WindowName.size()),
+                                               WindowName.data()),
+                   "cannot name its window");
 }
 
-std::optional<Timestamp> SelectionKeeper::serverTime()
+Takeover SelectionKeeper::own()
 {
-    // The selection is taken at a real server time, never CurrentTime: a property change on the
-    // window says what time it is. Its name doubles as what the window is, for xprop.
-    if (failed(xcb_change_property_checked(m_connection.get(), XCB_PROP_MODE_REPLACE, m_window,
-                                           XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                                           static_cast<std::uint32_t>(WindowName.size()),
-                                           WindowName.data()),
-               "cannot name its window"))
-        return std::nullopt;
-    while (const xcb::Reply<xcb_generic_event_t> event{xcb_wait_for_event(m_connection.get())}) {
-        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
-            continue;
-        const auto& change = *reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-        if (change.window == m_window)
-            return change.time;
-    }
-    m_error = "the connection to the display was lost";
-    return std::nullopt;
-}
-
-bool SelectionKeeper::own(Timestamp time)
-{
-    if (failed(
-            xcb_set_selection_owner_checked(m_connection.get(), m_window, m_atoms.selection, time),
-            "cannot take the clipboard"))
-        return false;
-    // A client that took the selection at a later time than ours keeps it.
+    // The selection is taken at the time the program took it, never a later one (ICCCM, 2.1):
+    // when another client has taken it since, the server refuses the request, and that client's
+    // copy stays the clipboard's. A time the server has not reached is refused likewise.
+    if (failed(xcb_set_selection_owner_checked(m_connection.get(), m_window, m_atoms.selection,
+                                               m_ownedSince),
+               "cannot take the clipboard"))
+        return Takeover::Failed;
+    // A refusal is no error: only the owner the server gives now says whether it took.
+    xcb_generic_error_t* error = nullptr;
     const xcb::Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
         m_connection.get(), xcb_get_selection_owner(m_connection.get(), m_atoms.selection),
-        nullptr));
-    if (!owner || owner->owner != m_window) {
-        m_error = "another client holds the clipboard";
-        return false;
+        &error));
+    const xcb::Reply<xcb_generic_error_t> ownedError(error);
+    if (!owner) {
+        m_error = "cannot ask who owns the clipboard";
+        return Takeover::Failed;
     }
-    return true;
+    return owner->owner == m_window ? Takeover::Owned : Takeover::Refused;
 }
 
 bool SelectionKeeper::failed(xcb_void_cookie_t request, const char* what)

@@ -10,16 +10,25 @@
 
 namespace tinctor::keeper {
 
+// How a takeover of the selection ended.
+enum class Takeover {
+    Owned,   // the keeper owns the selection
+    Refused, // the server left it where it was: another client took it after the program did
+    Failed,  // the keeper could not ask for it: error() says why
+};
+
 // Holds one text on the CLIPBOARD selection of the display DISPLAY names, until another client
 // takes the selection over or the connection to the server ends.
 class SelectionKeeper final {
 public:
-    explicit SelectionKeeper(std::string text);
+    // text is the program's copy, and ownedSince the server time at which the program took the
+    // selection for it.
+    SelectionKeeper(std::string text, Timestamp ownedSince);
     SelectionKeeper(const SelectionKeeper&) = delete;
     SelectionKeeper& operator=(const SelectionKeeper&) = delete;
 
-    // Connects and takes the selection. False, with the reason in error(), when it cannot.
-    bool takeSelection();
+    // Connects and takes the selection as of the program's time.
+    Takeover takeSelection();
     // Answers requests for the text until another client owns the selection or the server goes.
     void serve();
 
@@ -29,8 +38,7 @@ private:
     bool connect();
     bool internAtoms();
     bool createWindow();
-    std::optional<Timestamp> serverTime();
-    bool own(Timestamp time);
+    Takeover own();
     bool failed(xcb_void_cookie_t request, const char* what);
 
     void answer(const xcb_selection_request_event_t& request);
@@ -38,6 +46,7 @@ private:
     void write(xcb_window_t window, const PropertyWrite& property);
 
     std::string m_text;
+    Timestamp m_ownedSince;
     xcb::Connection m_connection;
     const xcb_screen_t* m_screen = nullptr;
     xcb_window_t m_window = XCB_WINDOW_NONE;

@@ -2,6 +2,8 @@
 #include "xsession.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -11,6 +13,8 @@ namespace {
 
 // The packed-number readout of the capture panel, in the window's design pixels.
 constexpr QPoint CapturePackedNumber{8 + 1 + 64 + 72, 32 + 1 + 112 + 8};
+// How long a wait for the keeper may last: only a server that stops answering reaches it.
+constexpr int KeeperWaitMs = 60000;
 
 // Waits until windows titled title are exactly count; false after the timeout.
 bool waitForCount(const XSession& session, const QString& title, int count, int timeoutMs = 10000)
@@ -38,10 +42,11 @@ bool waitForNoKeeper(const XSession& session, int timeoutMs = 10000)
     return true;
 }
 
-// Waits until the program has ended, however quickly it did.
+// Waits until the program has ended, however quickly it did: on the way out it waits for the
+// keeper to answer.
 bool ended(QProcess& program)
 {
-    return program.state() == QProcess::NotRunning || program.waitForFinished(10000);
+    return program.state() == QProcess::NotRunning || program.waitForFinished(KeeperWaitMs);
 }
 
 // Puts text on the clipboard as another program would.
@@ -74,6 +79,8 @@ private slots:
     void copyOutlivesTheProgram();
     void managerTakesTheCopy();
     void laterCopyElsewhereIsLeftAlone();
+    void copyElsewhereAsTheProgramEndsIsKept_data();
+    void copyElsewhereAsTheProgramEndsIsKept();
 
 private:
     std::unique_ptr<XSession> m_session;
@@ -165,8 +172,12 @@ void TestClipboardE2E::copyOutlivesTheProgram()
     QVERIFY(m_tinctor->keys(QStringLiteral("alt+e")));
     QVERIFY(ended(m_tinctor->process()));
     QCOMPARE(m_tinctor->process().exitCode(), 0);
-    QCOMPARE(m_session->clipboard(), copied);
+    // The keeper serves the copy once it owns the clipboard, however long it took to start.
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->clipboard(), copied, KeeperWaitMs);
     QCOMPARE(m_session->processesOf(QStringLiteral(TINCTOR_KEEPER)).size(), 1);
+    // The program had the time of its copy and heard the keeper take it.
+    const QByteArray errors = m_tinctor->process().readAllStandardError();
+    QVERIFY2(!errors.contains("clipboard"), errors.constData());
 
     // Another program copies: the keeper's work is done.
     QVERIFY(copyElsewhere(*m_session, "elsewhere"));
@@ -204,6 +215,55 @@ void TestClipboardE2E::laterCopyElsewhereIsLeftAlone()
     QVERIFY(ended(m_tinctor->process()));
     QCOMPARE(m_session->clipboard(), std::optional<QByteArray>("elsewhere"));
     QVERIFY(m_session->processesOf(QStringLiteral(TINCTOR_KEEPER)).isEmpty());
+}
+
+void TestClipboardE2E::copyElsewhereAsTheProgramEndsIsKept_data()
+{
+    // Whether the program runs from a folder where a stand-in keeper has xclip copy first: the
+    // copy then falls between the program's hand-off and the keeper's takeover, every time.
+    QTest::addColumn<bool>("copyAtTheHandOff");
+
+    QTest::newRow("xclip started as the window unmaps at Alt+E") << false;
+    QTest::newRow("xclip copies as the keeper starts") << true;
+}
+
+void TestClipboardE2E::copyElsewhereAsTheProgramEndsIsKept()
+{
+    QFETCH(bool, copyAtTheHandOff);
+
+    QByteArray elsewhere("elsewhere");
+    QTemporaryDir folder;
+    if (copyAtTheHandOff) {
+        QVERIFY(m_tinctor->keys(QStringLiteral("alt+e")));
+        QVERIFY(ended(m_tinctor->process()));
+        QVERIFY(folder.isValid());
+        const QString program = folder.filePath(QStringLiteral("tinctor"));
+        QVERIFY(QFile::copy(QStringLiteral(TINCTOR_PROGRAM), program));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+        const QString keeperName = QFileInfo(QStringLiteral(TINCTOR_KEEPER)).fileName();
+        QVERIFY(QFile::link(QStringLiteral(LATE_COPY_KEEPER), folder.filePath(keeperName)));
+        m_tinctor = std::make_unique<TinctorDriver>(*m_session, ClientOptions{.program = program});
+        QVERIFY2(m_tinctor->isReady(), qPrintable(m_tinctor->errorString()));
+        elsewhere = LATE_COPY_TEXT;
+    }
+
+    const auto copied = m_tinctor->copy(TinctorDriver::Copy::Rgb, true);
+    QVERIFY(copied && !copied->isEmpty());
+    QVERIFY(m_session->pressKeys(m_tinctor->window(), QStringLiteral("alt+e")));
+    if (!copyAtTheHandOff) {
+        // The moment the main window unmaps, as the program starts its hand-off.
+        QVERIFY(waitForCount(*m_session, QStringLiteral("Tinctor"), 0, KeeperWaitMs));
+        QVERIFY(copyElsewhere(*m_session, elsewhere));
+    }
+    QVERIFY(ended(m_tinctor->process()));
+    // A newer copy is no failure of the hand-off.
+    const QByteArray errors = m_tinctor->process().readAllStandardError();
+    QVERIFY2(m_tinctor->process().exitCode() == 0 && !errors.contains("clipboard"),
+             errors.constData());
+    // In whatever order they came, the newer copy is the clipboard's: a keeper that came after it
+    // stood down, and one that came before it ended when it lost the clipboard.
+    QVERIFY(waitForNoKeeper(*m_session, KeeperWaitMs));
+    QCOMPARE(m_session->clipboard(), std::optional<QByteArray>(elsewhere));
 }
 
 QTEST_GUILESS_MAIN(TestClipboardE2E)

@@ -17,7 +17,10 @@ using namespace tinctor::e2e;
 namespace {
 
 const QByteArray Text("12ABF0");
+const QByteArray NewerText("a newer copy");
 constexpr int WaitMs = 10000;
+// Far past any time a test's server reaches: ten minutes.
+constexpr xcb_timestamp_t AheadMs = 10 * 60 * 1000;
 
 // Where a link of /proc points, as the kernel writes it ("socket:[1234]" for a socket).
 QString linkOf(const QString& path)
@@ -138,22 +141,62 @@ public:
                      : XCB_CURRENT_TIME;
     }
 
-    // Another client copies: the double takes the clipboard for itself.
-    void takeClipboard()
+    // Asks the server's time until it has passed time: the server's clock moves in
+    // milliseconds, and a copy made from then on is later than one made at time.
+    bool waitForTimeAfter(xcb_timestamp_t time)
     {
-        xcb_set_selection_owner(c(), m_window, m_clipboard, serverTime());
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < WaitMs) {
+            const xcb_timestamp_t now = serverTime();
+            if (now != XCB_CURRENT_TIME && static_cast<std::int32_t>(now - time) > 0)
+                return true;
+        }
+        return false;
+    }
+
+    // Another client copies: the double takes the clipboard for itself, at the server's time,
+    // which it gives back.
+    xcb_timestamp_t takeClipboard()
+    {
+        const xcb_timestamp_t time = serverTime();
+        xcb_set_selection_owner(c(), m_window, m_clipboard, time);
         xcb_flush(c());
+        return time;
+    }
+
+    xcb_window_t window() const { return m_window; }
+
+    xcb_window_t clipboardOwner()
+    {
+        const xcb::Reply<xcb_get_selection_owner_reply_t> owner(
+            xcb_get_selection_owner_reply(c(), xcb_get_selection_owner(c(), m_clipboard), nullptr));
+        return owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
+    }
+
+    // Polls until the clipboard's owner is none of these windows; the new owner, or None after
+    // the timeout.
+    xcb_window_t waitForOwnerOtherThan(const QList<xcb_window_t>& windows)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < WaitMs) {
+            const xcb_window_t owner = clipboardOwner();
+            if (!windows.contains(owner))
+                return owner;
+            QTest::qSleep(2);
+        }
+        return XCB_WINDOW_NONE;
     }
 
     // The name of the clipboard's owner window, empty when none owns it.
     QByteArray clipboardOwnerName()
     {
-        const xcb::Reply<xcb_get_selection_owner_reply_t> owner(
-            xcb_get_selection_owner_reply(c(), xcb_get_selection_owner(c(), m_clipboard), nullptr));
-        if (!owner || owner->owner == XCB_WINDOW_NONE)
+        const xcb_window_t owner = clipboardOwner();
+        if (owner == XCB_WINDOW_NONE)
             return {};
         const xcb::Reply<xcb_get_property_reply_t> name(xcb_get_property_reply(
-            c(), xcb_get_property(c(), 0, owner->owner, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 64),
+            c(), xcb_get_property(c(), 0, owner, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 64),
             nullptr));
         return name ? QByteArray(static_cast<const char*>(xcb_get_property_value(name.get())),
                                  xcb_get_property_value_length(name.get()))
@@ -221,6 +264,18 @@ private:
     xcb_atom_t m_clipboard = XCB_ATOM_NONE;
 };
 
+// Puts text on the clipboard as another program would: xclip, which takes it at the server's time.
+bool copyWithXclip(const XSession& session, const QByteArray& text)
+{
+    QTemporaryFile file;
+    if (!file.open() || file.write(text) != text.size() || !file.flush())
+        return false;
+    return session
+        .run(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"),
+                                       QStringLiteral("clipboard"), file.fileName()})
+        .ok();
+}
+
 // What a process of that /proc folder holds open, the null device aside.
 QStringList openFiles(const QString& folder)
 {
@@ -235,8 +290,8 @@ QStringList openFiles(const QString& folder)
 } // namespace
 
 // The clipboard keeper on a real X server, asked by a requestor double in every order the
-// selection protocol allows; it ends when another client copies or the server goes, and holds
-// nothing while it waits.
+// selection protocol allows; it takes the clipboard only as the program left it, ends when another
+// client copies or the server goes, and holds nothing while it waits.
 class TestKeeperE2E final : public QObject {
     Q_OBJECT
 
@@ -248,6 +303,8 @@ private slots:
     void answersInEveryOrder();
     void answersSeveralTargetsAtOnce();
     void refusesRequestsFromBeforeItsTime();
+    void takesTheClipboardAtTheProgramsTime_data();
+    void takesTheClipboardAtTheProgramsTime();
     void outlivesRequestorsThatGo();
     void endsWhenAnotherClientCopies();
     void endsWithTheServer();
@@ -256,8 +313,12 @@ private slots:
     void refusesWhatItCannotKeep();
 
 private:
-    // Starts the keeper with text on its standard input; nullptr unless it says it owns the
-    // clipboard, and the clipboard's owner is then its window.
+    // Starts the keeper with text on its standard input and these arguments.
+    QProcess& launchKeeper(const QByteArray& text, const QStringList& arguments,
+                           const ClientOptions& options = {});
+    // Starts the keeper with text, handed the server's time now as the time the program took the
+    // clipboard; nullptr unless it says it owns the clipboard, and the clipboard's owner is then
+    // its window.
     QProcess* startKeeper(const QByteArray& text = Text);
 
     std::unique_ptr<XSession> m_session;
@@ -278,11 +339,23 @@ void TestKeeperE2E::cleanup()
     m_session.reset();
 }
 
-QProcess* TestKeeperE2E::startKeeper(const QByteArray& text)
+QProcess& TestKeeperE2E::launchKeeper(const QByteArray& text, const QStringList& arguments,
+                                      const ClientOptions& options)
 {
-    QProcess& keeper = m_session->startClient(QStringLiteral(TINCTOR_KEEPER));
+    ClientOptions withArguments = options;
+    withArguments.arguments = arguments;
+    QProcess& keeper = m_session->startClient(QStringLiteral(TINCTOR_KEEPER), withArguments);
     keeper.write(text);
     keeper.closeWriteChannel();
+    return keeper;
+}
+
+QProcess* TestKeeperE2E::startKeeper(const QByteArray& text)
+{
+    const xcb_timestamp_t now = m_requestor->serverTime();
+    if (now == XCB_CURRENT_TIME)
+        return nullptr;
+    QProcess& keeper = launchKeeper(text, {QString::number(now)});
     if (!keeper.waitForReadyRead(WaitMs) || keeper.readAllStandardOutput() != "1") {
         qWarning() << keeper.readAllStandardError();
         return nullptr;
@@ -389,6 +462,97 @@ void TestKeeperE2E::refusesRequestsFromBeforeItsTime()
     QCOMPARE(at->data, Text);
 }
 
+void TestKeeperE2E::takesTheClipboardAtTheProgramsTime_data()
+{
+    QTest::addColumn<bool>("programStays"); // the program's connection is open at the takeover
+    QTest::addColumn<QString>("newerCopy"); // none; held by xclip; or made by a client since gone
+    QTest::addColumn<bool>("timeAhead"); // the keeper is handed a time the server has not reached
+    QTest::addColumn<QString>("owner");  // the clipboard's owner after: keeper, program, newer
+
+    QTest::newRow("no copy since, the program still there")
+        << true << QStringLiteral("none") << false << QStringLiteral("keeper");
+    QTest::newRow("no copy since, the program gone")
+        << false << QStringLiteral("none") << false << QStringLiteral("keeper");
+    QTest::newRow("a newer copy") << true << QStringLiteral("held") << false
+                                  << QStringLiteral("newer");
+    QTest::newRow("a newer copy, the program gone")
+        << false << QStringLiteral("held") << false << QStringLiteral("newer");
+    // Its owner took the newer copy with it: the older one must not come back in its place.
+    QTest::newRow("a newer copy whose client has gone")
+        << true << QStringLiteral("gone") << false << QStringLiteral("none");
+    QTest::newRow("a time the server has not reached")
+        << true << QStringLiteral("none") << true << QStringLiteral("program");
+}
+
+void TestKeeperE2E::takesTheClipboardAtTheProgramsTime()
+{
+    QFETCH(bool, programStays);
+    QFETCH(QString, newerCopy);
+    QFETCH(bool, timeAhead);
+    QFETCH(QString, owner);
+
+    // A double of the program, which copied at programTime and hands that time to the keeper.
+    auto program = std::make_unique<Requestor>(m_session->display());
+    QVERIFY(program->isReady());
+    const xcb_timestamp_t programTime = program->takeClipboard();
+    QVERIFY(programTime != XCB_CURRENT_TIME);
+    const xcb_window_t programWindow = program->window();
+    QCOMPARE(program->clipboardOwner(), programWindow);
+
+    // Another client copies after the program did, by the server's clock, every time: between
+    // the program's last look at the clipboard and the keeper's takeover.
+    xcb_window_t newer = XCB_WINDOW_NONE;
+    if (newerCopy != QStringLiteral("none")) {
+        QVERIFY(m_requestor->waitForTimeAfter(programTime));
+        if (newerCopy == QStringLiteral("held")) {
+            QVERIFY(copyWithXclip(*m_session, NewerText));
+            newer = m_requestor->waitForOwnerOtherThan({programWindow, XCB_WINDOW_NONE});
+            QVERIFY(newer != XCB_WINDOW_NONE);
+        } else {
+            Requestor client(m_session->display());
+            QVERIFY(client.isReady());
+            client.takeClipboard();
+            QCOMPARE(client.clipboardOwner(), client.window());
+        }
+    }
+    if (!programStays)
+        program.reset();
+    // With the program gone and no copy since, or the newer copy's client gone, none owns it.
+    const bool noOwner = newerCopy == QStringLiteral("gone") ||
+                         (!programStays && newerCopy == QStringLiteral("none"));
+    if (noOwner)
+        QTRY_COMPARE_WITH_TIMEOUT(m_requestor->clipboardOwner(), xcb_window_t{XCB_WINDOW_NONE},
+                                  WaitMs);
+
+    const xcb_timestamp_t handed = timeAhead ? m_requestor->serverTime() + AheadMs : programTime;
+    QProcess& keeper = launchKeeper(Text, {QString::number(handed)});
+    if (owner == QStringLiteral("keeper")) {
+        QVERIFY(keeper.waitForReadyRead(WaitMs));
+        QCOMPARE(keeper.readAllStandardOutput(), QByteArray("1"));
+        QCOMPARE(m_requestor->clipboardOwnerName(), QByteArray("tinctor-clipboard-keeper"));
+        // It serves the program's copy as from the program's time.
+        Requestor& r = *m_requestor;
+        const auto since = r.convert(r.atom("TIMESTAMP"), r.atom("TINCTOR_SELECTION"));
+        QVERIFY(since && since->notifyMatches);
+        QCOMPARE(r.describe(*since), "INTEGER/32 " + QByteArray::number(programTime));
+        QCOMPARE(m_session->clipboard(), std::optional<QByteArray>(Text));
+        return;
+    }
+    // The server refused the takeover: the keeper says so and ends, having served nothing.
+    QVERIFY(keeper.waitForFinished(WaitMs));
+    QCOMPARE(keeper.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(keeper.exitCode(), 0);
+    QCOMPARE(keeper.readAllStandardOutput(), QByteArray("0"));
+    QCOMPARE(keeper.readAllStandardError(), QByteArray());
+    const xcb_window_t expected = owner == QStringLiteral("program") ? programWindow
+                                  : owner == QStringLiteral("newer")
+                                      ? newer
+                                      : xcb_window_t{XCB_WINDOW_NONE};
+    QCOMPARE(m_requestor->clipboardOwner(), expected);
+    if (newerCopy == QStringLiteral("held"))
+        QCOMPARE(m_session->clipboard(), std::optional<QByteArray>(NewerText));
+}
+
 void TestKeeperE2E::outlivesRequestorsThatGo()
 {
     QProcess* keeper = startKeeper();
@@ -447,26 +611,36 @@ void TestKeeperE2E::holdsNoFileNorTerminal()
 void TestKeeperE2E::refusesWhatItCannotKeep_data()
 {
     QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("arguments"); // "now": the server's time now
     QTest::addColumn<bool>("display");
     QTest::addColumn<int>("exitCode");
 
-    QTest::newRow("no display") << Text << false << 1;
-    QTest::newRow("not utf-8") << QByteArray("caf\xe9") << true << 2;
-    QTest::newRow("too long") << QByteArray(64 * 1024 + 1, 'A') << true << 2;
+    const QStringList now{QStringLiteral("now")};
+    QTest::newRow("no display") << Text << now << false << 1;
+    QTest::newRow("not utf-8") << QByteArray("caf\xe9") << now << true << 2;
+    QTest::newRow("too long") << QByteArray(64 * 1024 + 1, 'A') << now << true << 2;
+    // Without the program's time it could take the clipboard from a later copy.
+    QTest::newRow("no time") << Text << QStringList() << true << 2;
+    QTest::newRow("CurrentTime") << Text << QStringList{QStringLiteral("0")} << true << 2;
+    QTest::newRow("not a time") << Text << QStringList{QStringLiteral("12ABF0")} << true << 2;
+    QTest::newRow("two times") << Text << QStringList{QStringLiteral("now"), QStringLiteral("now")}
+                               << true << 2;
 }
 
 void TestKeeperE2E::refusesWhatItCannotKeep()
 {
     QFETCH(QByteArray, text);
+    QFETCH(QStringList, arguments);
     QFETCH(bool, display);
     QFETCH(int, exitCode);
 
+    for (QString& argument : arguments)
+        if (argument == QStringLiteral("now"))
+            argument = QString::number(m_requestor->serverTime());
     ClientOptions options;
     if (!display)
         options.display = QString();
-    QProcess& keeper = m_session->startClient(QStringLiteral(TINCTOR_KEEPER), options);
-    keeper.write(text);
-    keeper.closeWriteChannel();
+    QProcess& keeper = launchKeeper(text, arguments, options);
     QVERIFY(keeper.waitForFinished(WaitMs));
     QCOMPARE(keeper.exitCode(), exitCode);
     QCOMPARE(keeper.readAllStandardOutput(), QByteArray());

@@ -286,6 +286,8 @@ QProcess& XSession::startTinctor(const ClientOptions& options)
 
 QString XSession::tinctorFor(const ClientOptions& options)
 {
+    if (!options.program.isEmpty())
+        return options.program;
     const QString built = QStringLiteral(TINCTOR_BINARY);
     if (!options.userId)
         return built;

@@ -44,6 +44,8 @@ struct ClientOptions {
     QStringList environment = {};        // "NAME=value", set after everything else
     // Runs it as this user, in the user's own group and no other; only a test run as root can.
     std::optional<uint> userId = {};
+    // For startTinctor: a copy of the program to start in place of the built one (empty: that).
+    QString program = {};
 };
 
 // A private X server (Xvfb, on a display number it picks itself) with, optionally, openbox on
