@@ -1,20 +1,28 @@
 #include "lostwindowwatch.h"
 
+#include "platform/xcbsupport.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace tinctor::app {
 
 namespace {
 
 constexpr std::uint8_t EventKindBits = 0x7F; // the top bit marks an event sent by a client
+
+// A client that keeps withdrawing the window gets it back at most this often, whatever it does.
+constexpr qint64 RemapIntervalMs = 1000;
 
 // The window of this program whose native window has that id. One the toolkit destroyed itself
 // no longer has its id by the time the notice comes: only one another client destroyed does.
@@ -26,14 +34,147 @@ QWidget* ownTopLevel(xcb_window_t id)
     return nullptr;
 }
 
+xcb_connection_t* toolkitConnection()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// Whether the server holds the window unmapped and the window manager keeps no state for it: no
+// WM_STATE, or WM_STATE Withdrawn, as a window manager leaves a window that a client withdrew.
+// An iconic window, or one the window manager has unmapped and still keeps, is not. Both asked
+// in one round trip; false on any error, such as a window destroyed meanwhile.
+bool withdrawn(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmState)
+{
+    const auto attributesCookie = xcb_get_window_attributes(c, window);
+    const auto stateCookie = xcb_get_property(c, 0, window, wmState, wmState, 0, 2);
+    xcb_generic_error_t* error = nullptr;
+    const xcb::Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, attributesCookie, &error));
+    const xcb::Reply<xcb_generic_error_t> attributesError(error);
+    error = nullptr;
+    const xcb::Reply<xcb_get_property_reply_t> state(
+        xcb_get_property_reply(c, stateCookie, &error));
+    const xcb::Reply<xcb_generic_error_t> stateError(error);
+    if (!attributes || !state || attributes->map_state != XCB_MAP_STATE_UNMAPPED)
+        return false;
+    constexpr std::uint32_t WithdrawnState = 0; // ICCCM 4.1.3.1
+    if (state->type != wmState || state->format != 32 ||
+        xcb_get_property_value_length(state.get()) < 4)
+        return true;
+    return *static_cast<const std::uint32_t*>(xcb_get_property_value(state.get())) ==
+           WithdrawnState;
+}
+
+// Sets what the window manager reads of the window's state as it takes the window on (WM_HINTS'
+// initial state, the rest of the hints kept): minimised or shown. False on any error.
+bool setInitialState(xcb_connection_t* c, xcb_window_t window, bool iconic)
+{
+    // ICCCM 4.1.2.4: flags, input, initial state, and six more fields.
+    constexpr std::uint32_t StateHint = 1U << 1;
+    constexpr std::uint32_t NormalState = 1;
+    constexpr std::uint32_t IconicState = 3;
+    std::array<std::uint32_t, 9> hints{};
+    xcb_generic_error_t* error = nullptr;
+    const xcb::Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, hints.size()),
+        &error));
+    const xcb::Reply<xcb_generic_error_t> readError(error);
+    if (!reply)
+        return false;
+    if (reply->format == 32)
+        std::memcpy(
+            hints.data(), xcb_get_property_value(reply.get()),
+            std::min<std::size_t>(xcb_get_property_value_length(reply.get()), sizeof hints));
+    hints[0] |= StateHint;
+    hints[2] = iconic ? IconicState : NormalState;
+    const xcb::Reply<xcb_generic_error_t> writeError(xcb_request_check(
+        c, xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS,
+                                       XCB_ATOM_WM_HINTS, 32, hints.size(), hints.data())));
+    return !writeError;
+}
+
+// Maps the main window again when another client has withdrawn it: unmapped, and forgotten by
+// the window manager. Unmapped alone is not enough, as a window manager unmaps the windows it
+// minimises or keeps on another desktop; and WM_STATE goes only after the unmap, so the decision
+// waits for that change rather than guessing when it comes. Each unmap or WM_STATE change of the
+// window is only a cue to look: a synthetic one, sent to the root by whoever withdraws a window as
+// the ICCCM asks, says no more than a real one. The window goes back where it was, as the window
+// manager puts a window where it lies when it maps it, and the window manager took it out of its
+// frame there.
+class Remapper final {
+public:
+    Remapper(const QWidget& mainWindow, xcb_connection_t* connection)
+        : m_mainWindow(mainWindow)
+        , m_connection(connection)
+        , m_wmState(xcb::internAtoms<1>(connection, {"WM_STATE"})[0])
+    {
+        m_look.setSingleShot(true);
+        QObject::connect(&m_look, &QTimer::timeout, &m_look, [this] { restoreIfWithdrawn(); });
+    }
+
+    void unmapped(const xcb_unmap_notify_event_t& event)
+    {
+        if (event.window == mainWindowId())
+            lookSoon();
+    }
+
+    void propertyChanged(const xcb_property_notify_event_t& event)
+    {
+        if (event.window == mainWindowId() && event.atom == m_wmState)
+            lookSoon();
+    }
+
+private:
+    xcb_window_t mainWindowId() const
+    {
+        return static_cast<xcb_window_t>(m_mainWindow.internalWinId());
+    }
+
+    // Once the toolkit has handled the events at hand, and never sooner than the interval after
+    // the last remap: the cues that come together are looked at once.
+    void lookSoon()
+    {
+        if (m_look.isActive() || m_wmState == XCB_ATOM_NONE)
+            return;
+        const qint64 sinceRemap = m_lastRemap.isValid() ? m_lastRemap.elapsed() : RemapIntervalMs;
+        m_look.start(static_cast<int>(std::max<qint64>(0, RemapIntervalMs - sinceRemap)));
+    }
+
+    void restoreIfWithdrawn()
+    {
+        // The program's own hiding, as it ends, is no withdrawal: the toolkit then no longer
+        // means the window to be shown.
+        const xcb_window_t id = mainWindowId();
+        if (!m_mainWindow.isVisible() || id == XCB_WINDOW_NONE ||
+            !withdrawn(m_connection, id, m_wmState))
+            return;
+        m_lastRemap.start();
+        // Minimised, as the toolkit still has it, it comes back minimised.
+        if (!setInitialState(m_connection, id, m_mainWindow.isMinimized()))
+            return;
+        // The same window the toolkit made and still shows as far as it knows: it hears the map
+        // and paints the window again, and nothing of its own state has changed.
+        const xcb::Reply<xcb_generic_error_t> error(
+            xcb_request_check(m_connection, xcb_map_window_checked(m_connection, id)));
+    }
+
+    const QWidget& m_mainWindow;
+    xcb_connection_t* m_connection;
+    xcb_atom_t m_wmState;
+    QTimer m_look;
+    QElapsedTimer m_lastRemap;
+};
+
 } // namespace
 
 // Sees every event of the toolkit's own connection before the toolkit does, on the user-interface
 // thread.
 class LostWindowWatch::Filter final : public QAbstractNativeEventFilter {
 public:
-    explicit Filter(const QWidget& mainWindow)
+    Filter(const QWidget& mainWindow, xcb_connection_t* connection)
         : m_mainWindow(mainWindow)
+        , m_remapper(mainWindow, connection)
     {}
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
@@ -41,8 +182,20 @@ public:
         if (eventType != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & EventKindBits) == XCB_DESTROY_NOTIFY)
+        switch (event->response_type & EventKindBits) {
+        case XCB_DESTROY_NOTIFY:
             destroyed(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+            break;
+        case XCB_UNMAP_NOTIFY:
+            m_remapper.unmapped(*reinterpret_cast<const xcb_unmap_notify_event_t*>(event));
+            break;
+        case XCB_PROPERTY_NOTIFY:
+            m_remapper.propertyChanged(
+                *reinterpret_cast<const xcb_property_notify_event_t*>(event));
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
@@ -63,13 +216,17 @@ private:
     }
 
     const QWidget& m_mainWindow;
+    Remapper m_remapper;
 };
 
 LostWindowWatch::LostWindowWatch(const QWidget& mainWindow)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    m_filter = std::make_unique<Filter>(mainWindow);
+    xcb_connection_t* connection = toolkitConnection();
+    if (connection == nullptr)
+        return;
+    m_filter = std::make_unique<Filter>(mainWindow, connection);
     QCoreApplication::instance()->installNativeEventFilter(m_filter.get());
 }
 
