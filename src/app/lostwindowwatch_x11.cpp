@@ -109,20 +109,20 @@ public:
         , m_connection(connection)
         , m_wmState(xcb::internAtoms<1>(connection, {"WM_STATE"})[0])
     {
-        m_look.setSingleShot(true);
-        QObject::connect(&m_look, &QTimer::timeout, &m_look, [this] { restoreIfWithdrawn(); });
+        m_later.setSingleShot(true);
+        QObject::connect(&m_later, &QTimer::timeout, &m_later, [this] { restoreIfWithdrawn(); });
     }
 
     void unmapped(const xcb_unmap_notify_event_t& event)
     {
         if (event.window == mainWindowId())
-            lookSoon();
+            look();
     }
 
     void propertyChanged(const xcb_property_notify_event_t& event)
     {
         if (event.window == mainWindowId() && event.atom == m_wmState)
-            lookSoon();
+            look();
     }
 
 private:
@@ -131,14 +131,18 @@ private:
         return static_cast<xcb_window_t>(m_mainWindow.internalWinId());
     }
 
-    // Once the toolkit has handled the events at hand, and never sooner than the interval after
-    // the last remap: the cues that come together are looked at once.
-    void lookSoon()
+    // At once, while the event is at hand: whatever the program answers after it (a window
+    // manager's ping, say) it answers with the window already on its way back. Within the interval
+    // after the last remap, once the interval is over; the cues that come meanwhile wait with it.
+    void look()
     {
-        if (m_look.isActive() || m_wmState == XCB_ATOM_NONE)
+        if (m_later.isActive() || m_wmState == XCB_ATOM_NONE)
             return;
         const qint64 sinceRemap = m_lastRemap.isValid() ? m_lastRemap.elapsed() : RemapIntervalMs;
-        m_look.start(static_cast<int>(std::max<qint64>(0, RemapIntervalMs - sinceRemap)));
+        if (sinceRemap < RemapIntervalMs)
+            m_later.start(static_cast<int>(RemapIntervalMs - sinceRemap));
+        else
+            restoreIfWithdrawn();
     }
 
     void restoreIfWithdrawn()
@@ -162,7 +166,7 @@ private:
     const QWidget& m_mainWindow;
     xcb_connection_t* m_connection;
     xcb_atom_t m_wmState;
-    QTimer m_look;
+    QTimer m_later; // a look put off by the interval
     QElapsedTimer m_lastRemap;
 };
 
