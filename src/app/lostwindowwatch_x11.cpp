@@ -110,6 +110,8 @@ public:
         , m_wmState(xcb::internAtoms<1>(connection, {"WM_STATE"})[0])
     {
         m_later.setSingleShot(true);
+        // A coarse timer may end a little early, and the interval is a promise.
+        m_later.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_later, &QTimer::timeout, &m_later, [this] { restoreIfWithdrawn(); });
     }
 

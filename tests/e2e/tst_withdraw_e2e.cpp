@@ -391,7 +391,7 @@ void TestWithdrawE2E::keptWindowIsLeftAlone()
     const auto iconic = [&] {
         return unmapped(x, window) && wmState(x, window) == QLatin1String("Iconic");
     };
-    QVERIFY2(waitUntil(iconic), "the window manager did not hide the window");
+    QVERIFY2(waitUntil(iconic), "the window was not left hidden (unmapped, WM_STATE Iconic)");
     WindowId frame = parentOf(x, window);
     if (thenWithdrawn) {
         QVERIFY(client.withdraw(window));
