@@ -99,9 +99,9 @@ bool setInitialState(xcb_connection_t* c, xcb_window_t window, bool iconic)
 // minimises or keeps on another desktop; and WM_STATE goes only after the unmap, so the decision
 // waits for that change rather than guessing when it comes. Each unmap or WM_STATE change of the
 // window is only a cue to look: a synthetic one, sent to the root by whoever withdraws a window as
-// the ICCCM asks, says no more than a real one. The window goes back where it was, as the window
-// manager puts a window where it lies when it maps it, and the window manager took it out of its
-// frame there.
+// the ICCCM asks, says no more than a real one. The window comes back where it was: a window
+// manager that lets a window go leaves it where its frame held it, and takes a window on where it
+// lies, since the toolkit gives it a position of its own and static gravity.
 class Remapper final {
 public:
     Remapper(const QWidget& mainWindow, xcb_connection_t* connection)
@@ -114,6 +114,8 @@ public:
         m_later.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_later, &QTimer::timeout, &m_later, [this] { restoreIfWithdrawn(); });
     }
+    Remapper(const Remapper&) = delete;
+    Remapper& operator=(const Remapper&) = delete;
 
     void unmapped(const xcb_unmap_notify_event_t& event)
     {
@@ -133,9 +135,9 @@ private:
         return static_cast<xcb_window_t>(m_mainWindow.internalWinId());
     }
 
-    // At once, while the event is at hand: whatever the program answers after it (a window
-    // manager's ping, say) it answers with the window already on its way back. Within the interval
-    // after the last remap, once the interval is over; the cues that come meanwhile wait with it.
+    // Looks at once, while the event is at hand, so that whatever the program answers after it (a
+    // window manager's ping, say) finds the window on its way back. Within the interval after the
+    // last remap, the look waits until the interval is over, with every cue that comes meanwhile.
     void look()
     {
         if (m_later.isActive() || m_wmState == XCB_ATOM_NONE)
@@ -160,7 +162,8 @@ private:
         if (!setInitialState(m_connection, id, m_mainWindow.isMinimized()))
             return;
         // The same window the toolkit made and still shows as far as it knows: it hears the map
-        // and paints the window again, and nothing of its own state has changed.
+        // and paints the window again, and nothing of its own state has changed. A window gone
+        // meanwhile needs nothing more here: its DestroyNotify ends the program.
         const xcb::Reply<xcb_generic_error_t> error(
             xcb_request_check(m_connection, xcb_map_window_checked(m_connection, id)));
     }
