@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace tinctor::app {
 
@@ -40,11 +41,25 @@ xcb_connection_t* toolkitConnection()
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-// Whether the server holds the window unmapped and the window manager keeps no state for it: no
-// WM_STATE, or WM_STATE Withdrawn, as a window manager leaves a window that a client withdrew.
-// An iconic window, or one the window manager has unmapped and still keeps, is not. Both asked
-// in one round trip; false on any error, such as a window destroyed meanwhile.
-bool withdrawn(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmState)
+// ICCCM 4.1.3.1 and 4.1.2.4: the states of WM_STATE, and the initial state of WM_HINTS.
+constexpr std::uint32_t WithdrawnState = 0;
+constexpr std::uint32_t NormalState = 1;
+constexpr std::uint32_t IconicState = 3;
+
+// What the server and the window manager hold of a window at one moment.
+struct WindowState {
+    bool unmapped = false;
+    std::optional<std::uint32_t> wmState; // none: no WM_STATE
+
+    // The window manager keeps the window, shown or minimised, mapped or not.
+    bool kept() const { return wmState && *wmState != WithdrawnState; }
+    // Unmapped with no state kept, as a window manager leaves a window a client withdrew (with no
+    // window manager at all, any unmapped window).
+    bool withdrawn() const { return unmapped && !kept(); }
+};
+
+// Both read in one round trip; nullopt on any error, such as a window destroyed meanwhile.
+std::optional<WindowState> readState(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmState)
 {
     const auto attributesCookie = xcb_get_window_attributes(c, window);
     const auto stateCookie = xcb_get_property(c, 0, window, wmState, wmState, 0, 2);
@@ -53,27 +68,25 @@ bool withdrawn(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmState)
         xcb_get_window_attributes_reply(c, attributesCookie, &error));
     const xcb::Reply<xcb_generic_error_t> attributesError(error);
     error = nullptr;
-    const xcb::Reply<xcb_get_property_reply_t> state(
+    const xcb::Reply<xcb_get_property_reply_t> property(
         xcb_get_property_reply(c, stateCookie, &error));
-    const xcb::Reply<xcb_generic_error_t> stateError(error);
-    if (!attributes || !state || attributes->map_state != XCB_MAP_STATE_UNMAPPED)
-        return false;
-    constexpr std::uint32_t WithdrawnState = 0; // ICCCM 4.1.3.1
-    if (state->type != wmState || state->format != 32 ||
-        xcb_get_property_value_length(state.get()) < 4)
-        return true;
-    return *static_cast<const std::uint32_t*>(xcb_get_property_value(state.get())) ==
-           WithdrawnState;
+    const xcb::Reply<xcb_generic_error_t> propertyError(error);
+    if (!attributes || !property)
+        return std::nullopt;
+    WindowState state{.unmapped = attributes->map_state == XCB_MAP_STATE_UNMAPPED,
+                      .wmState = std::nullopt};
+    if (property->type == wmState && property->format == 32 &&
+        xcb_get_property_value_length(property.get()) >= 4)
+        state.wmState = *static_cast<const std::uint32_t*>(xcb_get_property_value(property.get()));
+    return state;
 }
 
 // Sets what the window manager reads of the window's state as it takes the window on (WM_HINTS'
 // initial state, the rest of the hints kept): minimised or shown. False on any error.
 bool setInitialState(xcb_connection_t* c, xcb_window_t window, bool iconic)
 {
-    // ICCCM 4.1.2.4: flags, input, initial state, and six more fields.
+    // Flags, input, initial state, and six more fields.
     constexpr std::uint32_t StateHint = 1U << 1;
-    constexpr std::uint32_t NormalState = 1;
-    constexpr std::uint32_t IconicState = 3;
     std::array<std::uint32_t, 9> hints{};
     xcb_generic_error_t* error = nullptr;
     const xcb::Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
@@ -112,7 +125,7 @@ public:
         m_later.setSingleShot(true);
         // A coarse timer may end a little early, and the interval is a promise.
         m_later.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_later, &QTimer::timeout, &m_later, [this] { restoreIfWithdrawn(); });
+        QObject::connect(&m_later, &QTimer::timeout, &m_later, [this] { look(); });
     }
     Remapper(const Remapper&) = delete;
     Remapper& operator=(const Remapper&) = delete;
@@ -135,31 +148,36 @@ private:
         return static_cast<xcb_window_t>(m_mainWindow.internalWinId());
     }
 
-    // Looks at once, while the event is at hand, so that whatever the program answers after it (a
-    // window manager's ping, say) finds the window on its way back. Within the interval after the
-    // last remap, the look waits until the interval is over, with every cue that comes meanwhile.
+    // Looks at once, while the event is at hand: the state a change of WM_STATE brought is read
+    // while it holds, and whatever the program answers after the event (a window manager's ping,
+    // say) finds the window on its way back. Within the interval after the last remap, the remap
+    // waits until the interval is over.
     void look()
     {
-        if (m_later.isActive() || m_wmState == XCB_ATOM_NONE)
+        const xcb_window_t id = mainWindowId();
+        if (id == XCB_WINDOW_NONE || m_wmState == XCB_ATOM_NONE)
+            return;
+        const std::optional<WindowState> state = readState(m_connection, id, m_wmState);
+        if (!state)
+            return;
+        if (state->kept())
+            m_iconic = *state->wmState == IconicState;
+        // The program's own hiding, as it ends, is no withdrawal: the toolkit then no longer
+        // means the window to be shown.
+        if (!state->withdrawn() || !m_mainWindow.isVisible() || m_later.isActive())
             return;
         const qint64 sinceRemap = m_lastRemap.isValid() ? m_lastRemap.elapsed() : RemapIntervalMs;
         if (sinceRemap < RemapIntervalMs)
             m_later.start(static_cast<int>(RemapIntervalMs - sinceRemap));
         else
-            restoreIfWithdrawn();
+            remap(id);
     }
 
-    void restoreIfWithdrawn()
+    void remap(xcb_window_t id)
     {
-        // The program's own hiding, as it ends, is no withdrawal: the toolkit then no longer
-        // means the window to be shown.
-        const xcb_window_t id = mainWindowId();
-        if (!m_mainWindow.isVisible() || id == XCB_WINDOW_NONE ||
-            !withdrawn(m_connection, id, m_wmState))
-            return;
         m_lastRemap.start();
-        // Minimised, as the toolkit still has it, it comes back minimised.
-        if (!setInitialState(m_connection, id, m_mainWindow.isMinimized()))
+        // Minimised, as the window manager last kept it, it comes back minimised.
+        if (!setInitialState(m_connection, id, m_iconic))
             return;
         // The same window the toolkit made and still shows as far as it knows: it hears the map
         // and paints the window again, and nothing of its own state has changed. A window gone
@@ -171,7 +189,8 @@ private:
     const QWidget& m_mainWindow;
     xcb_connection_t* m_connection;
     xcb_atom_t m_wmState;
-    QTimer m_later; // a look put off by the interval
+    bool m_iconic = false; // as the window manager last kept the window
+    QTimer m_later;        // a remap put off by the interval
     QElapsedTimer m_lastRemap;
 };
 

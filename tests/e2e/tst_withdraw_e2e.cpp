@@ -392,18 +392,21 @@ void TestWithdrawE2E::keptWindowIsLeftAlone()
         return unmapped(x, window) && wmState(x, window) == QLatin1String("Iconic");
     };
     QVERIFY2(waitUntil(iconic), "the window was not left hidden (unmapped, WM_STATE Iconic)");
-    WindowId frame = parentOf(x, window);
-    if (thenWithdrawn) {
-        QVERIFY(client.withdraw(window));
-        QVERIFY2(waitUntil([&] { return parentOf(x, window) != frame && iconic(); }),
-                 "the minimised window withdrawn did not come back minimised");
-        frame = parentOf(x, window);
-    }
     // Everything the program and the window manager were told before is dealt with: a remap
     // of the hidden window would show now.
+    const WindowId frame = parentOf(x, window);
     QVERIFY(client.settle(window));
     QVERIFY2(iconic(), "the hidden window did not stay hidden");
     QCOMPARE(parentOf(x, window), frame);
+    if (thenWithdrawn) {
+        // The program has heard that the window is minimised (the window manager's state comes
+        // without its value, to be read while it holds): it is taken on afresh, minimised.
+        QVERIFY(client.withdraw(window));
+        QVERIFY2(waitUntil([&] { return parentOf(x, window) != frame && iconic(); }),
+                 "the minimised window withdrawn did not come back minimised");
+        QVERIFY(client.settle(window));
+        QVERIFY2(iconic(), "the minimised window withdrawn did not stay minimised");
+    }
 
     QVERIFY(xdotool(x, bringBack.replaceInStrings(QStringLiteral("{window}"), id)));
     // openbox draws the frame's way back from the icon: the window is viewable before it is home.
