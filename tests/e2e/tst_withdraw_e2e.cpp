@@ -133,9 +133,9 @@ public:
     // the only word it gets for a window that is unmapped already, a minimised one.
     bool withdraw(WindowId window);
     // Waits until the program that owns the window has answered a ping, which it does only once
-    // it has handled every event before, and then, when there is one, until the window manager
-    // has answered a request: whatever either does about earlier events is done by then.
-    bool settle(WindowId window, bool windowManager = true);
+    // it has handled every event before, and then until the window manager has answered a
+    // request: whatever either does about earlier events is done by then.
+    bool settle(WindowId window);
     // Unmaps the window, waits until it is mapped again, and so on, as often as asked; gives back
     // how many times it came back.
     int keepWithdrawing(WindowId window, int times);
@@ -230,7 +230,7 @@ bool XClient::withdraw(WindowId window)
     return xcb_flush(connection()) > 0;
 }
 
-bool XClient::settle(WindowId window, bool windowManager)
+bool XClient::settle(WindowId window)
 {
     // The tag goes where the ping's answer carries it back untouched; its time stays "now".
     const quint32 tag = ++m_tag;
@@ -242,8 +242,8 @@ bool XClient::settle(WindowId window, bool windowManager)
         const auto& answer = reinterpret_cast<const xcb_client_message_event_t&>(event);
         return answer.data.data32[0] == m_atoms[Ping] && answer.data.data32[3] == tag;
     });
-    if (!pinged || !windowManager)
-        return pinged;
+    if (!pinged)
+        return false;
     sendClientMessage(m_root, m_probe, m_atoms[RequestFrameExtents], {},
                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     return waitFor([&](const xcb_generic_event_t& event) {
