@@ -2,7 +2,7 @@
 
 namespace tinctor::app {
 
-// Elsewhere no other program can destroy this one's windows behind the toolkit's back.
+// Elsewhere no other program can destroy or withdraw this one's windows behind the toolkit's back.
 class LostWindowWatch::Filter {};
 
 LostWindowWatch::LostWindowWatch(const QWidget&) {}
