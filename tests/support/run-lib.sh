@@ -1,5 +1,5 @@
 # shellcheck shell=sh
-# Sourced by the run-session.sh scripts (here and in tests/kwin): checks the tools, makes the
+# Sourced by the run-session.sh scripts (tests/wayland, tests/kwin): checks the tools, makes the
 # work directory with a session bus configuration that activates nothing, and runs the session
 # script on that bus, as nobody when run as root, in a process group of its own.
 
