@@ -5,8 +5,8 @@
 #
 # From CTest to the test, four scripts, two outside the session and two inside it:
 #   tests/wayland/run-session.sh     this one: checks the tools, copies what the session runs
-#   . tests/support/run-lib.sh       the work directory, and run_session: the private bus,
-#                                    as nobody when root
+#   . tests/support/run-lib.sh       the work directory, and run_session: the private bus
+#                                    (tests/support/privatebus.conf), as nobody when root
 #   -> dbus-run-session -> session.sh or session-scaled.sh (here, run from the work directory)
 #        . tests/support/session-lib.sh   starts PipeWire, mutter, the portal; `phase NAME`
 #        -> tst_waylandcapture NAME       one process a phase
