@@ -61,13 +61,19 @@ struct PipeWireCapture::State {
 
 PipeWireCapture::State::~State()
 {
-    if (loop != nullptr)
+    // The streams go first, under the PipeWire thread's lock while it still runs: once that
+    // thread has stopped, PipeWire hands a buffer that comes late to onProcess on its own data
+    // thread instead, beside this teardown. Streams that stop because they are destroyed are not
+    // lost.
+    if (loop != nullptr) {
+        pw_thread_loop_lock(loop);
+        lost = nullptr;
+        for (auto& stream : streams)
+            if (stream->stream != nullptr)
+                pw_stream_destroy(stream->stream);
+        pw_thread_loop_unlock(loop);
         pw_thread_loop_stop(loop);
-    // Streams that stop because they are destroyed are not lost.
-    lost = nullptr;
-    for (auto& stream : streams)
-        if (stream->stream != nullptr)
-            pw_stream_destroy(stream->stream);
+    }
     streams.clear();
     if (registry != nullptr)
         pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry));
