@@ -6,7 +6,7 @@ set -eu
 # Under CTest's timeout for the KWin test.
 session_seconds=170
 test_program=tst_kwincapture
-# shellcheck source-path=SCRIPTDIR source=../wayland/session-lib.sh
+# shellcheck source-path=SCRIPTDIR source=../support/session-lib.sh
 . "$WORK/bin/session-lib.sh"
 
 start_pipewire

@@ -20,12 +20,12 @@
 //   ended     the screen cast ends under a running capture
 
 #include "capture/captureloop.h"
-#include "capture/capturetoggle.h"
 #include "capture/portal/portalrequest.h"
 #include "capture/portal/portaltokenstore.h"
 #include "capture/samplerfactory.h"
 
 #include "buscall.h"
+#include "captureticks.h"
 #include "filemode.h"
 #include "programwindow.h"
 
@@ -275,7 +275,7 @@ private slots:
     {
         QVERIFY(m_pointer.moveTo(1000, 500));
         QTRY_VERIFY_WITH_TIMEOUT(pointerAt(*m_tinctor, 1000, 500), AnswerWaitMs);
-        QTest::qWait(5 * CaptureIntervalMs);
+        QVERIFY(test::CaptureTicks().wait(5, AnswerWaitMs));
         QVERIFY(pointerAt(*m_tinctor, 1000, 500));
         QCOMPARE(m_tinctor->packed(), FailedReadText);
         QVERIFY(m_tinctor->dialogs().messages().empty());
@@ -287,7 +287,10 @@ private slots:
         m_tinctor->switchCapture();
         QVERIFY(!m_tinctor->capturing());
         QVERIFY(m_pointer.moveTo(100, 100));
-        QTest::qWait(2 * CaptureIntervalMs);
+        // With no timer running nothing can tick: whatever is already queued runs, and the
+        // pointer stays where capture last found it.
+        QCoreApplication::processEvents();
+        QVERIFY(!m_tinctor->capturing());
         QVERIFY(pointerAt(*m_tinctor, 1000, 500));
         m_tinctor->switchCapture();
         QVERIFY(followedAfterStart(m_pointer, *m_tinctor, 1300, 200));
@@ -367,7 +370,8 @@ private slots:
                                   AnswerWaitMs);
         QCOMPARE(tinctor.dialogs().messages().front().prompt, StreamLostText);
         QCOMPARE(tinctor.dialogs().messages().front().title, QStringLiteral("Tinctor"));
-        QTest::qWait(3 * CaptureIntervalMs);
+        // Every tick fails again, and tells nothing new.
+        QVERIFY(test::CaptureTicks().wait(3, AnswerWaitMs));
         QCOMPARE(tinctor.packed(), FailedReadText);
         QCOMPARE(tinctor.dialogs().messages().size(), std::size_t{1});
     }

@@ -1,6 +1,6 @@
 #include "privatebus.h"
 
-#include <QFile>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 #include <sys/prctl.h>
@@ -11,26 +11,9 @@ namespace tinctor::test {
 
 namespace {
 
-// A session bus that anyone on it may talk to and own names on, and that activates nothing.
-QByteArray configFor(const QString& directory)
-{
-    return QStringLiteral(
-               R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=%1</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)")
-        .arg(directory)
-        .toUtf8();
-}
+// A session bus that anyone on it may talk to and own names on, and that activates nothing; the
+// end-to-end sessions' bus too. It listens in the daemon's XDG_RUNTIME_DIR.
+constexpr const char* Config = TINCTOR_PRIVATE_BUS_CONFIG;
 
 constexpr int StartWaitMs = 10000;
 
@@ -58,18 +41,14 @@ bool PrivateBus::start()
         m_why = QStringLiteral("no temporary directory for the bus");
         return false;
     }
-    const QString config = m_directory.filePath(QStringLiteral("bus.conf"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly) || file.write(configFor(m_directory.path())) < 0) {
-        m_why = QStringLiteral("cannot write the bus configuration");
-        return false;
-    }
-    file.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_directory.path());
+    m_daemon.setProcessEnvironment(environment);
     m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The daemon goes with the test even when the test dies without cleaning up (a crash).
     m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_daemon.start(daemon, {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                            QStringLiteral("--config-file=") + config});
+                            QStringLiteral("--config-file=") + QString::fromUtf8(Config)});
     while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(StartWaitMs)) {
     }
     m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();

@@ -3,6 +3,15 @@
 # phases in it. Run by CTest as:
 #   run-session.sh TEST_BINARY BOARD_BINARY SOURCE_DIR [SESSION_SCRIPT [ARGUMENTS...]]
 #
+# From CTest to the test, four scripts, two outside the session and two inside it:
+#   tests/wayland/run-session.sh     this one: checks the tools, copies what the session runs
+#   . tests/support/run-lib.sh       the work directory, and run_session: the private bus
+#                                    (tests/support/privatebus.conf), as nobody when root
+#   -> dbus-run-session -> session.sh or session-scaled.sh (here, run from the work directory)
+#        . tests/support/session-lib.sh   starts PipeWire, mutter, the portal; `phase NAME`
+#        -> tst_waylandcapture NAME       one process a phase
+# tests/kwin/run-session.sh runs the same chain, with KWin in place of mutter.
+#
 # The session: a private D-Bus session bus that activates nothing, PipeWire and WirePlumber,
 # mutter headless on two virtual monitors, the real xdg-desktop-portal front end pointed at
 # testportal.py, and the colour board painted over both monitors. SESSION_SCRIPT (session.sh
@@ -18,8 +27,9 @@ session_script=${4:-session.sh}
 shift 3
 [ $# -eq 0 ] || shift
 
-# shellcheck source-path=SCRIPTDIR source=run-lib.sh
-. "$source_dir/run-lib.sh"
+support_dir=$source_dir/../support
+# shellcheck source-path=SCRIPTDIR source=../support/run-lib.sh
+. "$support_dir/run-lib.sh"
 
 need_tools mutter pipewire wireplumber dbus-run-session gdbus gsettings setpriv \
     /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-permission-store /usr/bin/python3
@@ -30,7 +40,7 @@ qt_plugins=$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland-generic.so'
 
 make_work wayland portals config-refused
 cp "$test_binary" "$board_binary" "$source_dir/testportal.py" "$source_dir/displayconfig.py" \
-    "$source_dir"/session*.sh "$work/bin/"
+    "$source_dir"/session*.sh "$support_dir/session-lib.sh" "$work/bin/"
 cp "$source_dir/tinctortest.portal" "$work/portals/"
 
 run_session \

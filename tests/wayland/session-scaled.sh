@@ -6,7 +6,7 @@
 # both streams keep sending frames, and with them the pointer, in any order.
 set -eu
 
-# shellcheck source-path=SCRIPTDIR source=session-lib.sh
+# shellcheck source-path=SCRIPTDIR source=../support/session-lib.sh
 . "$WORK/bin/session-lib.sh"
 
 layout=$1
@@ -22,6 +22,7 @@ else
     start_mutter -- --virtual-monitor 1600x960 --virtual-monitor 1280x1200
 fi
 start_permission_store
+# shellcheck disable=SC2119 # no options: the stand-in's defaults
 start_portal
 
 # Both scale settings run even when the first fails, so that the log tells of both.

@@ -3,7 +3,7 @@
 # test's phases in order.
 set -eu
 
-# shellcheck source-path=SCRIPTDIR source=session-lib.sh
+# shellcheck source-path=SCRIPTDIR source=../support/session-lib.sh
 . "$WORK/bin/session-lib.sh"
 
 start_pipewire

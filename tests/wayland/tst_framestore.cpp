@@ -74,6 +74,8 @@ private slots:
     void brokenFrameKeepsTheLastOne_data();
     void brokenFrameKeepsTheLastOne();
     void nothingBeforeTheFirstFrameAndSighting();
+    void repeatedPlaceKeepsItsSighting_data();
+    void repeatedPlaceKeepsItsSighting();
     void buffers_data();
     void buffers();
     void chunkOffsetWrapsInTheBuffer();
@@ -207,6 +209,39 @@ void TestFrameStore::nothingBeforeTheFirstFrameAndSighting()
     store.publishCursor({2, 1}, 7);
     QCOMPARE(store.cursor()->position, (StreamPoint{2, 1}));
     QCOMPARE(store.cursor()->stamp, std::uint64_t{7});
+}
+
+// Buffer i (from 1) reports the pointer at places[i - 1] with stamp i; a place of (-1, -1) says
+// the pointer is not on the stream. The stream's sighting is the buffer that first showed the
+// pointer where it is now.
+void TestFrameStore::repeatedPlaceKeepsItsSighting_data()
+{
+    QTest::addColumn<QList<QPoint>>("places");
+    QTest::addColumn<int>("sighting");
+    const QPoint off(-1, -1);
+    QTest::newRow("the same place, in every frame") << QList<QPoint>{{2, 1}, {2, 1}, {2, 1}} << 1;
+    QTest::newRow("one pixel on") << QList<QPoint>{{2, 1}, {2, 1}, {3, 1}} << 3;
+    QTest::newRow("back to an earlier place") << QList<QPoint>{{2, 1}, {3, 1}, {2, 1}} << 3;
+    QTest::newRow("off the stream and back to the same place")
+        << QList<QPoint>{{2, 1}, off, {2, 1}, {2, 1}} << 3;
+    QTest::newRow("the first pixel, twice") << QList<QPoint>{{0, 0}, {0, 0}} << 1;
+}
+
+void TestFrameStore::repeatedPlaceKeepsItsSighting()
+{
+    QFETCH(QList<QPoint>, places);
+    QFETCH(int, sighting);
+    FrameStore store;
+    std::uint64_t stamp = 0;
+    for (const QPoint& place : places) {
+        // Frames with the pointer, as mutter and KWin send while it rests.
+        SyntheticBuffer buffer(uniformFrame(NewColour), Stride);
+        buffer.cursor(place.x() < 0 ? 0 : 1, place.x(), place.y());
+        QVERIFY(takeBuffer(buffer.buffer(), Video, store, ++stamp).frame);
+    }
+    QVERIFY(store.cursor());
+    QCOMPARE(store.cursor()->position, (StreamPoint{places.back().x(), places.back().y()}));
+    QCOMPARE(store.cursor()->stamp, std::uint64_t(sighting));
 }
 
 void TestFrameStore::buffers_data()

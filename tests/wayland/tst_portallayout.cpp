@@ -2,7 +2,9 @@
 // which frame pixel a screen point reads, for two monitors side by side in GNOME's two layout
 // modes, at scales 1, 1.5 and 2, and as KDE places them. The pointer reports reach the streams as
 // the compositors send them, through the buffer code: near the edge mutter also reports the
-// pointer to the neighbouring stream, at a position off that stream's frame.
+// pointer to the neighbouring stream, at a position off that stream's frame. Each stream's
+// buffers arrive in the order the compositor sent them, but the two streams' buffers reach the
+// program in any order, one stream's up to seconds behind the other's on a busy machine.
 
 #include "capture/portal/pipewirebuffer.h"
 #include "capture/portal/portallayout.h"
@@ -63,6 +65,9 @@ const std::array<Setup, 6> Setups{{
      {{{{0, 0}, 20, 12, 40, 24}, {{20, 0}, 16, 15, 32, 30}}},
      true},
 }};
+
+// Frames sent later than the first are told apart by this added to the stream's marker.
+constexpr int LaterFrame = 10;
 
 void fill(FrameStore& store, int stream, std::int32_t width, std::int32_t height)
 {
@@ -128,6 +133,14 @@ public:
                static_cast<std::int32_t>(std::round((layoutY - to.position.y) * to.scaleY())));
     }
 
+    // A new frame of stream, each pixel marked as from stream + LaterFrame.
+    void newFrame(int stream)
+    {
+        const Monitor& m = m_setup.monitors[static_cast<std::size_t>(stream)];
+        fill(m_stores[static_cast<std::size_t>(stream)], stream + LaterFrame, m.frameWidth,
+             m.frameHeight);
+    }
+
     PortalLayout layout;
 
 private:
@@ -155,6 +168,10 @@ private slots:
     void everyFramePixelHasAScreenPixel();
     void screenPoints_data();
     void screenPoints();
+    void lateReportsOfTheStreamThePointerLeft_data();
+    void lateReportsOfTheStreamThePointerLeft();
+    void lateFrameOfTheStreamWithThePointer_data();
+    void lateFrameOfTheStreamWithThePointer();
     void overlapReadsTheStreamWithThePointer();
     void streamWithoutFramesYet();
 };
@@ -328,6 +345,137 @@ void TestPortalLayout::screenPoints()
     ScreenPoint read;
     QVERIFY(screen.layout.readPointer(read));
     QCOMPARE(read, (ScreenPoint{point.x(), point.y()}));
+}
+
+// The pointer rests next to the edge on one monitor, where both streams keep sending frames with
+// the pointer, and then crosses to the other monitor's edge column and rests there. The buffers
+// of the stream it left that were sent before it crossed come late, after the other stream's
+// report of the new place; that stream's report that the pointer left comes later still. Each
+// order, as a string: f the new stream's report of the new place, s a late report of the old
+// place by the old stream, w the old stream's report of the new place (off its frame, or no
+// pointer), T a tick, which must read the new place.
+void TestPortalLayout::lateReportsOfTheStreamThePointerLeft_data()
+{
+    addSetupColumn();
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("order");
+    const std::array<std::pair<const char*, const char*>, 6> orders{{
+        {"left in time", "s w f T"},
+        {"one late report", "f s T w T"},
+        {"three late reports", "f s s s T w T"},
+        {"late reports either side of the new one", "s f s T w T"},
+        {"a tick between late reports", "f T s T s T w T"},
+        {"the new place reported twice, then a late one", "f f s T w T"},
+    }};
+    for (int s = 0; s < int(Setups.size()); ++s)
+        for (const int to : {0, 1})
+            for (const auto& [name, order] : orders)
+                QTest::addRow("%s: to the %s monitor's edge column, %s",
+                              Setups[static_cast<std::size_t>(s)].name,
+                              to == 0 ? "first" : "second", name)
+                    << s << to << QString::fromLatin1(order);
+}
+
+void TestPortalLayout::lateReportsOfTheStreamThePointerLeft()
+{
+    QFETCH(int, setup);
+    QFETCH(int, to);
+    QFETCH(QString, order);
+    const Setup& chosen = Setups[static_cast<std::size_t>(setup)];
+    Screen screen(chosen);
+    const int from = 1 - to;
+    // Across the edge: the first monitor's last column and the second's first, with the column
+    // next to each.
+    const int lastColumn = chosen.monitors[0].frameWidth - 1;
+    const QPoint oldPlace = from == 0 ? QPoint(lastColumn - 1, 5) : QPoint(1, 5);
+    const QPoint newPlace = to == 0 ? QPoint(lastColumn, 5) : QPoint(0, 5);
+    const auto reportOldPlace = [&](int stream) {
+        screen.reportPointer(stream, from, oldPlace.x(), oldPlace.y());
+    };
+    const auto reportNewPlace = [&](int stream) {
+        screen.reportPointer(stream, to, newPlace.x(), newPlace.y());
+    };
+
+    // Resting at the old place: both streams send frames with the pointer, in turn.
+    ScreenPoint point;
+    for (int frame = 0; frame < 3; ++frame) {
+        reportOldPlace(from);
+        reportOldPlace(to);
+        QVERIFY(screen.layout.readPointer(point));
+        QCOMPARE(screen.layout.readPixel(point), marker(from, oldPlace.x(), oldPlace.y()));
+    }
+
+    int ticks = 0;
+    for (const QString& step : order.split(u' ')) {
+        if (step == u'f') {
+            reportNewPlace(to);
+        } else if (step == u's') {
+            reportOldPlace(from);
+        } else if (step == u'w') {
+            reportNewPlace(from);
+        } else {
+            ++ticks;
+            QVERIFY2(screen.layout.readPointer(point), qPrintable(QString::number(ticks)));
+            const SampledColour read = screen.layout.readPixel(point);
+            QVERIFY2(read == marker(to, newPlace.x(), newPlace.y()),
+                     qPrintable(QStringLiteral("tick %1 read stream %2 at %3,%4")
+                                    .arg(ticks)
+                                    .arg(redOf(read))
+                                    .arg(greenOf(read))
+                                    .arg(blueOf(read))));
+        }
+    }
+}
+
+// The pointer rests on the first monitor's last column, and the second monitor's stream sends a
+// new frame while the first's is late: the pointer's own stream is read, at its latest frame,
+// never the other stream's fresher one; its late frame is read once it comes. A stream that has
+// sent no frame at all reads nothing.
+void TestPortalLayout::lateFrameOfTheStreamWithThePointer_data()
+{
+    addSetupColumn();
+    for (int s = 0; s < int(Setups.size()); ++s)
+        QTest::addRow("%s", Setups[static_cast<std::size_t>(s)].name) << s;
+}
+
+void TestPortalLayout::lateFrameOfTheStreamWithThePointer()
+{
+    QFETCH(int, setup);
+    const Setup& chosen = Setups[static_cast<std::size_t>(setup)];
+    Screen screen(chosen);
+    const int lastColumn = chosen.monitors[0].frameWidth - 1;
+    ScreenPoint point;
+
+    screen.reportPointer(1, 0, lastColumn, 5);
+    screen.reportPointer(0, 0, lastColumn, 5);
+    screen.newFrame(1);
+    screen.reportPointer(1, 0, lastColumn, 5);
+    QVERIFY(screen.layout.readPointer(point));
+    QCOMPARE(screen.layout.readPixel(point), marker(0, lastColumn, 5));
+    screen.newFrame(0);
+    QVERIFY(screen.layout.readPointer(point));
+    QCOMPARE(screen.layout.readPixel(point), marker(LaterFrame, lastColumn, 5));
+
+    // A stream's report of the pointer can come before its first frame.
+    std::array<FrameStore, 2> stores;
+    const Monitor& second = chosen.monitors[1];
+    fill(stores[0], 0, chosen.monitors[0].frameWidth, chosen.monitors[0].frameHeight);
+    PortalLayout layout;
+    std::vector<PlacedStream> placed;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Monitor& m = chosen.monitors[i];
+        placed.push_back(
+            {chosen.kde ? std::nullopt : std::optional(m.position), m.width, m.height, &stores[i]});
+    }
+    layout.setStreams(std::move(placed));
+    stores[0].publishCursor({lastColumn, 5}, 1);
+    QVERIFY(layout.readPointer(point));
+    stores[0].withdrawCursor(2);
+    stores[1].publishCursor({0, 5}, 3);
+    QVERIFY(layout.readPointer(point));
+    QCOMPARE(layout.readPixel(point), FailedRead);
+    fill(stores[1], 1, second.frameWidth, second.frameHeight);
+    QCOMPARE(layout.readPixel(point), marker(1, 0, 5));
 }
 
 void TestPortalLayout::overlapReadsTheStreamWithThePointer()

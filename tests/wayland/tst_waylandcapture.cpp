@@ -14,11 +14,11 @@
 //   clipboard readouts copied to the Wayland clipboard, and the run ends clean
 
 #include "capture/captureloop.h"
-#include "capture/capturetoggle.h"
 #include "capture/portal/portaltokenstore.h"
 #include "capture/samplerfactory.h"
 
 #include "buscall.h"
+#include "captureticks.h"
 #include "colourboard.h"
 #include "filemode.h"
 #include "programwindow.h"
@@ -250,7 +250,10 @@ private slots:
         QVERIFY(!m_tinctor->capturing());
         const QString frozen = m_tinctor->packed();
         QVERIFY(m_pointer.moveTo(500, 100));
-        QTest::qWait(2 * CaptureIntervalMs);
+        // With no timer running nothing can tick: whatever is already queued runs, and the
+        // readout stays.
+        QCoreApplication::processEvents();
+        QVERIFY(!m_tinctor->capturing());
         QCOMPARE(m_tinctor->packed(), frozen);
         m_tinctor->switchCapture();
         QCOMPARE(readoutAfterStart(m_pointer, *m_tinctor, 510, 110),
@@ -290,7 +293,8 @@ private slots:
         QCOMPARE(message.prompt, m_message);
         QCOMPARE(message.title, QStringLiteral("Tinctor"));
         QTRY_COMPARE_WITH_TIMEOUT(tinctor.packed(), QStringLiteral("-1"), AnswerWaitMs);
-        QTest::qWait(3 * CaptureIntervalMs);
+        // Every tick fails again, and tells nothing new.
+        QVERIFY(test::CaptureTicks().wait(3, AnswerWaitMs));
         QCOMPARE(tinctor.dialogs().messages().size(), std::size_t{1});
         if (m_refuse) {
             QVERIFY(PortalTokenStore(PortalTokenStore::defaultDirectory()).load().isEmpty());
@@ -317,7 +321,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(tinctor.packed(), packedText(packColour(51, 102, 153)),
                                   AnswerWaitMs);
         QCOMPARE(dialogsShown(), before + 1);
-        QTest::qWait(3 * CaptureIntervalMs);
+        // The ticks that follow show the same pixel, and ask nothing more.
+        QVERIFY(test::CaptureTicks().wait(3, AnswerWaitMs));
         QCOMPARE(tinctor.packed(), packedText(packColour(51, 102, 153)));
         QVERIFY(tinctor.dialogs().messages().empty());
         // Every switch on is a new pick.
@@ -371,8 +376,8 @@ class ScaledCapture : public QObject {
 
     // A move shows within a tick or two; a readout still wrong after this is wrong.
     static constexpr int MoveWaitMs = 4000;
-    static constexpr int Readings = 16;
-    static constexpr int ReadingGapMs = CaptureIntervalMs / 2;
+    // The readout after each of that many ticks.
+    static constexpr int Readings = 8;
 
 private slots:
     void initTestCase()
@@ -414,10 +419,10 @@ private slots:
         const QString expected = packedText(test::boardColourAt(x, y));
         QVERIFY(m_pointer.moveTo(x, y));
         QTRY_COMPARE_WITH_TIMEOUT(m_tinctor->packed(), expected, MoveWaitMs);
-        // Every tick for a while: about eight.
+        test::CaptureTicks ticks;
         QStringList wrong;
         for (int i = 0; i < Readings; ++i) {
-            QTest::qWait(ReadingGapMs);
+            QVERIFY(ticks.wait(1, MoveWaitMs));
             if (m_tinctor->packed() != expected)
                 wrong << m_tinctor->packed();
         }

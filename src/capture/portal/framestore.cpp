@@ -71,7 +71,16 @@ bool FrameStore::publishFrame(const FrameView& frame)
 
 void FrameStore::publishCursor(StreamPoint position, std::uint64_t stamp)
 {
-    m_cursorPosition.store(packPosition(position), std::memory_order_relaxed);
+    // The streams' buffers reach us in their own order, and one stream's can come seconds after
+    // another's. A pointer that crossed to another stream is then still where this stream saw it
+    // before, in every late frame this stream sent before the crossing: those repeat the old
+    // place, and a repeat is not a newer sighting than the other stream's of the new place.
+    const std::uint64_t packed = packPosition(position);
+    const std::uint64_t last = m_cursorStamp.load(std::memory_order_relaxed);
+    if (last != 0 && (last & Withdrawn) == 0 &&
+        m_cursorPosition.load(std::memory_order_relaxed) == packed)
+        return;
+    m_cursorPosition.store(packed, std::memory_order_relaxed);
     m_cursorStamp.store(stamp, std::memory_order_release);
 }
 

@@ -42,8 +42,9 @@ struct FrameView {
     bool isWhole() const;
 };
 
-// Where the stream last saw the pointer on its frames, and when: a larger stamp is a later
-// sighting, on any stream of the session.
+// Where the stream last saw the pointer on its frames, and since when: a larger stamp is a later
+// sighting, on any stream of the session. A stream sends the pointer's place again with every
+// frame; only a place that is new to the stream is a new sighting.
 struct CursorSighting {
     StreamPoint position;
     std::uint64_t stamp = 0;
@@ -61,7 +62,8 @@ public:
     // Writer: copies the frame in and makes it the latest. A frame that is not whole is dropped,
     // so the last good one stays.
     bool publishFrame(const FrameView& frame);
-    // Writer: the pointer is at position, seen at stamp (never 0).
+    // Writer: the pointer is at position, seen at stamp (never 0). Where the stream last saw it
+    // at the same position, and not off the stream since, the sighting keeps its stamp.
     void publishCursor(StreamPoint position, std::uint64_t stamp);
     // Writer: the pointer is not on this stream's frames, as of stamp (never 0).
     void withdrawCursor(std::uint64_t stamp);

@@ -1,119 +1,20 @@
 #include "pipewirecapture.h"
 
+#include "nodenameprobe.h"
 #include "pipewirebuffer.h"
+#include "streamparams.h"
 
 #include <pipewire/pipewire.h>
-#include <spa/buffer/meta.h>
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <mutex>
 
 namespace tinctor {
 
 namespace {
-
-// The pointer bitmap a compositor may send with the position: mutter wants room for 384 x 384
-// and sends no cursor data at all unless the size is offered as a range.
-constexpr std::int32_t cursorMetaSize(std::int32_t side)
-{
-    return static_cast<std::int32_t>(sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap)) +
-           side * side * 4;
-}
-
-// Few frames a second are plenty for a readout that changes five times a second.
-constexpr std::int32_t MaxFramesPerSecond = 10;
-constexpr std::int32_t LargestFrame = 16384;
-
-void rangeOfRectangles(spa_pod_builder& b, spa_rectangle preferred, spa_rectangle least,
-                       spa_rectangle most)
-{
-    spa_pod_frame choice{};
-    spa_pod_builder_push_choice(&b, &choice, SPA_CHOICE_Range, 0);
-    spa_pod_builder_rectangle(&b, preferred.width, preferred.height);
-    spa_pod_builder_rectangle(&b, least.width, least.height);
-    spa_pod_builder_rectangle(&b, most.width, most.height);
-    spa_pod_builder_pop(&b, &choice);
-}
-
-void rangeOfFractions(spa_pod_builder& b, spa_fraction preferred, spa_fraction least,
-                      spa_fraction most)
-{
-    spa_pod_frame choice{};
-    spa_pod_builder_push_choice(&b, &choice, SPA_CHOICE_Range, 0);
-    spa_pod_builder_fraction(&b, preferred.num, preferred.denom);
-    spa_pod_builder_fraction(&b, least.num, least.denom);
-    spa_pod_builder_fraction(&b, most.num, most.denom);
-    spa_pod_builder_pop(&b, &choice);
-}
-
-// The formats Tinctor reads: the common 8-bit ones, any size, at a low frame rate.
-const spa_pod* videoFormats(spa_pod_builder& b)
-{
-    spa_pod_frame object{};
-    spa_pod_builder_push_object(&b, &object, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat);
-    spa_pod_builder_prop(&b, SPA_FORMAT_mediaType, 0);
-    spa_pod_builder_id(&b, SPA_MEDIA_TYPE_video);
-    spa_pod_builder_prop(&b, SPA_FORMAT_mediaSubtype, 0);
-    spa_pod_builder_id(&b, SPA_MEDIA_SUBTYPE_raw);
-    spa_pod_builder_prop(&b, SPA_FORMAT_VIDEO_format, 0);
-    spa_pod_frame formats{};
-    spa_pod_builder_push_choice(&b, &formats, SPA_CHOICE_Enum, 0);
-    for (const std::uint32_t format :
-         {SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_RGBx,
-          SPA_VIDEO_FORMAT_BGRA, SPA_VIDEO_FORMAT_RGBA})
-        spa_pod_builder_id(&b, format);
-    spa_pod_builder_pop(&b, &formats);
-    spa_pod_builder_prop(&b, SPA_FORMAT_VIDEO_size, 0);
-    rangeOfRectangles(b, {640, 480}, {1, 1}, {LargestFrame, LargestFrame});
-    spa_pod_builder_prop(&b, SPA_FORMAT_VIDEO_framerate, 0);
-    spa_pod_builder_fraction(&b, 0, 1);
-    spa_pod_builder_prop(&b, SPA_FORMAT_VIDEO_maxFramerate, 0);
-    rangeOfFractions(b, {MaxFramesPerSecond, 1}, {1, 1}, {MaxFramesPerSecond, 1});
-    return static_cast<const spa_pod*>(spa_pod_builder_pop(&b, &object));
-}
-
-const spa_pod* bufferTypes(spa_pod_builder& b)
-{
-    spa_pod_frame object{};
-    spa_pod_builder_push_object(&b, &object, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers);
-    spa_pod_builder_prop(&b, SPA_PARAM_BUFFERS_dataType, 0);
-    spa_pod_frame choice{};
-    spa_pod_builder_push_choice(&b, &choice, SPA_CHOICE_Flags, 0);
-    spa_pod_builder_int(&b, (1 << SPA_DATA_MemPtr) | (1 << SPA_DATA_MemFd));
-    spa_pod_builder_pop(&b, &choice);
-    return static_cast<const spa_pod*>(spa_pod_builder_pop(&b, &object));
-}
-
-const spa_pod* headerMeta(spa_pod_builder& b)
-{
-    spa_pod_frame object{};
-    spa_pod_builder_push_object(&b, &object, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta);
-    spa_pod_builder_prop(&b, SPA_PARAM_META_type, 0);
-    spa_pod_builder_id(&b, SPA_META_Header);
-    spa_pod_builder_prop(&b, SPA_PARAM_META_size, 0);
-    spa_pod_builder_int(&b, sizeof(spa_meta_header));
-    return static_cast<const spa_pod*>(spa_pod_builder_pop(&b, &object));
-}
-
-const spa_pod* cursorMeta(spa_pod_builder& b)
-{
-    spa_pod_frame object{};
-    spa_pod_builder_push_object(&b, &object, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta);
-    spa_pod_builder_prop(&b, SPA_PARAM_META_type, 0);
-    spa_pod_builder_id(&b, SPA_META_Cursor);
-    spa_pod_builder_prop(&b, SPA_PARAM_META_size, 0);
-    spa_pod_frame choice{};
-    spa_pod_builder_push_choice(&b, &choice, SPA_CHOICE_Range, 0);
-    spa_pod_builder_int(&b, cursorMetaSize(64));
-    spa_pod_builder_int(&b, cursorMetaSize(1));
-    spa_pod_builder_int(&b, cursorMetaSize(1024));
-    spa_pod_builder_pop(&b, &choice);
-    return static_cast<const spa_pod*>(spa_pod_builder_pop(&b, &object));
-}
 
 void initialisePipeWire()
 {
@@ -143,32 +44,14 @@ struct PipeWireCapture::State {
     std::vector<std::unique_ptr<Stream>> streams;
     LostHandler lost;
     std::uint64_t stamp = 0; // PipeWire thread only: orders the pointer sightings
-    // A node bound only to read its properties.
-    struct NodeProbe {
-        State* owner = nullptr;
-        std::uint32_t node = 0;
-        pw_proxy* proxy = nullptr;
-        spa_hook listener{};
-    };
-
-    // Filled while connect() waits for the server, before the PipeWire thread runs.
+    // Learnt when connect() opens the connection, before the PipeWire thread runs.
     std::map<std::uint32_t, std::string> mediaNames;
-    std::vector<std::unique_ptr<NodeProbe>> probes;
-    bool learningNames = false;
-    int syncSeq = -1;
-    bool synced = false;
 
     ~State();
     void tellLost();
     bool connectStream(const CaptureStream& request, bool active);
-    bool roundTrip();
-    void learnMediaNames(const std::vector<CaptureStream>& wanted);
 
     static void onCoreError(void* data, std::uint32_t id, int seq, int res, const char* message);
-    static void onCoreDone(void* data, std::uint32_t id, int seq);
-    static void onGlobal(void* data, std::uint32_t id, std::uint32_t permissions, const char* type,
-                         std::uint32_t version, const spa_dict* props);
-    static void onNodeInfo(void* data, const pw_node_info* info);
     static void onStateChanged(void* data, pw_stream_state old, pw_stream_state state,
                                const char* error);
     static void onGlobalRemoved(void* data, std::uint32_t id);
@@ -178,13 +61,19 @@ struct PipeWireCapture::State {
 
 PipeWireCapture::State::~State()
 {
-    if (loop != nullptr)
+    // The streams go first, under the PipeWire thread's lock while it still runs: once that
+    // thread has stopped, PipeWire hands a buffer that comes late to onProcess on its own data
+    // thread instead, beside this teardown. Streams that stop because they are destroyed are not
+    // lost.
+    if (loop != nullptr) {
+        pw_thread_loop_lock(loop);
+        lost = nullptr;
+        for (auto& stream : streams)
+            if (stream->stream != nullptr)
+                pw_stream_destroy(stream->stream);
+        pw_thread_loop_unlock(loop);
         pw_thread_loop_stop(loop);
-    // Streams that stop because they are destroyed are not lost.
-    lost = nullptr;
-    for (auto& stream : streams)
-        if (stream->stream != nullptr)
-            pw_stream_destroy(stream->stream);
+    }
     streams.clear();
     if (registry != nullptr)
         pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry));
@@ -207,82 +96,6 @@ void PipeWireCapture::State::onCoreError(void* data, std::uint32_t id, int, int 
     // The connection itself went: PipeWire stopped, or the portal took it back.
     if (id == PW_ID_CORE && res == -EPIPE)
         static_cast<State*>(data)->tellLost();
-}
-
-void PipeWireCapture::State::onCoreDone(void* data, std::uint32_t id, int seq)
-{
-    auto* state = static_cast<State*>(data);
-    if (id == PW_ID_CORE && seq == state->syncSeq)
-        state->synced = true;
-}
-
-void PipeWireCapture::State::onGlobal(void* data, std::uint32_t id, std::uint32_t, const char* type,
-                                      std::uint32_t, const spa_dict*)
-{
-    static const pw_node_events nodeEvents = [] {
-        pw_node_events e{};
-        e.version = PW_VERSION_NODE_EVENTS;
-        e.info = &State::onNodeInfo;
-        return e;
-    }();
-
-    auto* state = static_cast<State*>(data);
-    if (!state->learningNames || std::strcmp(type, PW_TYPE_INTERFACE_Node) != 0 ||
-        state->mediaNames.count(id) == 0)
-        return;
-    auto probe = std::make_unique<NodeProbe>();
-    probe->owner = state;
-    probe->node = id;
-    probe->proxy = static_cast<pw_proxy*>(
-        pw_registry_bind(state->registry, id, PW_TYPE_INTERFACE_Node, PW_VERSION_NODE, 0));
-    if (probe->proxy == nullptr)
-        return;
-    pw_proxy_add_object_listener(probe->proxy, &probe->listener, &nodeEvents, probe.get());
-    state->probes.push_back(std::move(probe));
-}
-
-void PipeWireCapture::State::onNodeInfo(void* data, const pw_node_info* info)
-{
-    auto* probe = static_cast<NodeProbe*>(data);
-    if (info->props == nullptr)
-        return;
-    if (const char* name = spa_dict_lookup(info->props, PW_KEY_MEDIA_NAME))
-        probe->owner->mediaNames[probe->node] = name;
-}
-
-// Waits, a second at most, until the server has answered all that was sent before. Only
-// before the PipeWire thread runs: the loop is iterated here, under the lock that thread takes.
-bool PipeWireCapture::State::roundTrip()
-{
-    constexpr int WaitMs = 1000;
-    constexpr int StepMs = 50;
-    synced = false;
-    syncSeq = pw_core_sync(core, PW_ID_CORE, 0);
-    pw_loop* own = pw_thread_loop_get_loop(loop);
-    pw_thread_loop_lock(loop);
-    pw_loop_enter(own);
-    for (int waited = 0; !synced && waited < WaitMs; waited += StepMs)
-        pw_loop_iterate(own, StepMs);
-    pw_loop_leave(own);
-    pw_thread_loop_unlock(loop);
-    return synced;
-}
-
-// The media names of the streams' nodes: the registry announces the nodes before the answer to a
-// first round trip, and each node bound then tells its properties before the second.
-void PipeWireCapture::State::learnMediaNames(const std::vector<CaptureStream>& wanted)
-{
-    for (const CaptureStream& stream : wanted)
-        mediaNames[stream.node];
-    learningNames = true;
-    if (roundTrip())
-        roundTrip();
-    learningNames = false;
-    for (auto& probe : probes) {
-        spa_hook_remove(&probe->listener);
-        pw_proxy_destroy(probe->proxy);
-    }
-    probes.clear();
 }
 
 void PipeWireCapture::State::onStateChanged(void* data, pw_stream_state, pw_stream_state state,
@@ -389,14 +202,12 @@ std::unique_ptr<PipeWireCapture> PipeWireCapture::connect(UniqueFd remote,
         pw_core_events e{};
         e.version = PW_VERSION_CORE_EVENTS;
         e.error = &State::onCoreError;
-        e.done = &State::onCoreDone;
         return e;
     }();
 
     static const pw_registry_events registryEvents = [] {
         pw_registry_events e{};
         e.version = PW_VERSION_REGISTRY_EVENTS;
-        e.global = &State::onGlobal;
         e.global_remove = &State::onGlobalRemoved;
         return e;
     }();
@@ -422,7 +233,10 @@ std::unique_ptr<PipeWireCapture> PipeWireCapture::connect(UniqueFd remote,
     if (state->registry != nullptr) {
         pw_registry_add_listener(state->registry, &state->registryListener, &registryEvents,
                                  state.get());
-        state->learnMediaNames(streams);
+        std::vector<std::uint32_t> nodes;
+        for (const CaptureStream& stream : streams)
+            nodes.push_back(stream.node);
+        state->mediaNames = probeNodeNames(state->loop, state->core, state->registry, nodes);
     }
     for (const CaptureStream& stream : streams)
         if (!state->connectStream(stream, active))

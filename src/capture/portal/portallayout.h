@@ -37,7 +37,8 @@ public:
     std::size_t streamCount() const { return m_streams.size(); }
 
     // The pointer where a stream last saw it on its frame: of all streams that have it, the one
-    // that saw it last. False while no stream has it.
+    // that saw it come to its place last, since a stream the pointer left may still show it in
+    // frames that come late. False while no stream has it.
     bool readPointer(ScreenPoint& point);
     // The colour at point in the latest frame of the stream that covers it, preferring the one
     // the pointer is on where streams overlap. FailedRead off every stream.

@@ -1,6 +1,6 @@
 # shellcheck shell=sh
-# Sourced by the session scripts (session.sh, session-scaled.sh, tests/kwin/session.sh), inside
-# the private session bus run-session.sh makes: starts the desktop piece by piece, and ends every
+# Sourced by the session scripts (tests/wayland/session.sh and session-scaled.sh,
+# tests/kwin/session.sh), inside the private session bus run-lib.sh makes: starts the desktop piece by piece, and ends every
 # process it started with the script. A script may set, before it sources this, test_program (the
 # test binary phase runs) and session_seconds (how long the session may take in all).
 

@@ -1,7 +1,11 @@
 # shellcheck shell=sh
-# Sourced by the run-session.sh scripts (here and in tests/kwin): checks the tools, makes the
-# work directory with a session bus configuration that activates nothing, and runs the session
-# script on that bus, as nobody when run as root, in a process group of its own.
+# Sourced by the run-session.sh scripts (tests/wayland, tests/kwin), which set support_dir to
+# this directory first: checks the tools, makes the work directory with the tests' session bus
+# configuration (privatebus.conf: it activates nothing), and runs the session script on that bus,
+# as nobody when run as root, in a process group of its own.
+
+# This directory, where privatebus.conf is: the sourcing script sets it.
+: "${support_dir:?}"
 
 skip() {
     echo "SKIP: $*"
@@ -38,7 +42,8 @@ cleanup() {
 }
 
 # make_work NAME [DIRECTORY...]: the work directory in work, with bin, logs, home, config,
-# runtime and the DIRECTORY given in it, removed when the script ends.
+# runtime (where the session's bus listens) and the DIRECTORY given in it, removed when the
+# script ends.
 make_work() {
     work=$(mktemp -d "/tmp/tinctor-$1.XXXXXX")
     shift
@@ -48,20 +53,7 @@ make_work() {
         mkdir -p "$work/$directory"
     done
     chmod 700 "$work/runtime"
-    cat >"$work/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work/runtime</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+    cp "$support_dir/privatebus.conf" "$work/bus.conf"
 }
 
 # run_session [VAR=VALUE...] -- SCRIPT [ARGUMENTS...]: runs SCRIPT on the private session bus,
