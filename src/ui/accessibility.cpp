@@ -1,6 +1,6 @@
 #include "accessibility.h"
 
-#include "formaccess.h"
+#include "ui/form/formaccess.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,8 +1,8 @@
 #include "capturepanel.h"
 
-#include "formaccess.h"
-#include "labeltext.h"
-#include "swatch.h"
+#include "ui/form/formaccess.h"
+#include "ui/form/labeltext.h"
+#include "ui/form/swatch.h"
 
 #include "capture/captureloop.h"
 #include "capture/capturetoggle.h"

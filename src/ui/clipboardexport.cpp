@@ -1,8 +1,9 @@
 #include "clipboardexport.h"
 
 #include "dialogs.h"
-#include "formaccess.h"
 #include "modeswitch.h"
+
+#include "ui/form/formaccess.h"
 
 #include "colour/copytext.h"
 

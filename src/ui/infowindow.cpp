@@ -1,11 +1,12 @@
 #include "infowindow.h"
 
 #include "accessibility.h"
-#include "formaccess.h"
-#include "formbuilder.h"
-#include "formlabel.h"
 #include "infowindowform.h"
 #include "windowplacement.h"
+
+#include "ui/form/formaccess.h"
+#include "ui/form/formbuilder.h"
+#include "ui/form/formlabel.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -6,13 +6,14 @@
 #include "compositionpanel.h"
 #include "dialogs.h"
 #include "findcommand.h"
-#include "formaccess.h"
-#include "formbuilder.h"
-#include "formlabel.h"
 #include "infowindow.h"
 #include "mainwindowform.h"
 #include "modeswitch.h"
-#include "returnclicks.h"
+
+#include "ui/form/formaccess.h"
+#include "ui/form/formbuilder.h"
+#include "ui/form/formlabel.h"
+#include "ui/form/returnclicks.h"
 
 #include "capture/captureloop.h"
 

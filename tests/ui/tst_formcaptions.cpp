@@ -1,4 +1,4 @@
-#include "ui/formdesign.h"
+#include "ui/form/formdesign.h"
 #include "ui/infowindow.h"
 #include "ui/infowindowform.h"
 #include "ui/mainwindow.h"
