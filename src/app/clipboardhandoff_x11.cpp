@@ -1,7 +1,7 @@
 #include "clipboardhandoff.h"
 
 #include "app/keeperlocation.h"
-#include "platform/xcbsupport.h"
+#include "xcbsupport/xcbsupport.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
