@@ -1,20 +1,32 @@
+# make       - build what is configured already (PRESET's build, else build/dev, else build/run);
+#              installs nothing, and says what to run when nothing is configured yet
 # make run   - install what running needs, build the program alone (optimised), and start it
 # make test  - install what the test bench needs too (with the Windows cross build and Wine),
 #              build everything, and run the whole suite
+# make build - configure (when needed) and build, installing nothing
+# make format-check - every C++ file as clang-format writes it (scripts/check-format)
 # PRESET=asan|tsan|release|... picks another build for both (see CMakePresets.json).
 
 TEST_PRESET := $(or $(PRESET),dev)
 RUN_PRESET := $(or $(PRESET),run)
 BUILD := build/$(TEST_PRESET)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench format-check clean
 
-all: build
+# Only the targets that name a purpose install packages; a bare make never does.
+all:
+	@for dir in $(if $(PRESET),build/$(PRESET),build/dev build/run); do \
+		if [ -f $$dir/build.ninja ]; then exec cmake --build $$dir; fi; \
+	done; \
+	echo "make: nothing is configured yet. 'make run' builds and starts the program, 'make test'"; \
+	echo "      builds and runs the tests (both install the Debian packages they need first);"; \
+	echo "      'make build' configures and builds with what is installed."; \
+	exit 1
 
 deps:
 	@scripts/install-deps run test windows
 
-configure: deps
+configure:
 	@test -f $(BUILD)/build.ninja || cmake --preset $(TEST_PRESET)
 
 build: configure
@@ -26,7 +38,8 @@ run:
 	cmake --build --preset $(RUN_PRESET)
 	build/$(RUN_PRESET)/src/app/tinctor
 
-test: build
+test: deps
+	@$(MAKE) --no-print-directory build
 	ctest --preset $(TEST_PRESET)
 
 # Benchmarks and the start-up measurement, on an optimised build.
@@ -34,6 +47,10 @@ bench: deps
 	@test -f build/release/build.ninja || cmake --preset release
 	cmake --build --preset release
 	bench/run build/release
+
+format-check:
+	@scripts/install-deps format
+	scripts/check-format
 
 clean:
 	rm -rf build
@@ -61,7 +78,8 @@ fuzz:
 			-artifact_prefix=build/fuzz/artifacts/$$t/ build/fuzz/corpus/$$t; \
 	done
 
-soak: build
+soak: deps
+	@$(MAKE) --no-print-directory build
 	TINCTOR_SOAK_SECONDS=$(SOAK_SECONDS) ctest --preset $(TEST_PRESET) -C soak -L soak --verbose
 
 # make package - optimised build, then the Debian package build/release/tinctor_VERSION_ARCH.deb;

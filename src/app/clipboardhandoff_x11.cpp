@@ -2,7 +2,7 @@
 
 #include "app/keeperlocation.h"
 #include "keeper/handoff.h"
-#include "platform/xcbsupport.h"
+#include "xcbsupport/xcbsupport.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>

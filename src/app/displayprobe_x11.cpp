@@ -1,6 +1,6 @@
 #include "displayprobe.h"
 
-#include "platform/xcbsupport.h"
+#include "xcbsupport/xcbsupport.h"
 
 namespace tinctor::app {
 

@@ -1,6 +1,6 @@
 #include "lostwindowwatch.h"
 
-#include "platform/xcbsupport.h"
+#include "xcbsupport/xcbsupport.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/samplerfactory.h"
+#include "capture/openx11display.h"
 
 class QCoreApplication;
 class QString;

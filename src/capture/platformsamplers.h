@@ -1,6 +1,6 @@
 #pragma once
 
-#include "samplerfactory.h"
+#include "openx11display.h"
 #include "screensampler.h"
 
 #include <memory>

@@ -1,7 +1,9 @@
 #pragma once
 
-// This header and the back ends that implement it include no toolkit header, so that every back
-// end builds on its own platform's headers alone.
+// This header is plain C++. The X11 and Windows back ends build on their platform's headers
+// alone; the portal back end talks D-Bus through QtDBus and asks QtGui for the screens' layout,
+// and the toolkit back end is QtGui's own grab. The interface target links Qt6::Core and
+// Qt6::Gui, which the capture timer and the factory need.
 
 #include "colour/colour.h"
 

@@ -2,7 +2,7 @@
 
 #include "keeper/textoffer.h"
 
-#include "platform/xcbsupport.h"
+#include "xcbsupport/xcbsupport.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,9 @@
 #include "capturepanel.h"
 
-#include "formaccess.h"
-#include "labeltext.h"
-#include "swatch.h"
+#include "controlnames.h"
+#include "ui/form/formaccess.h"
+#include "ui/form/labeltext.h"
+#include "ui/form/swatch.h"
 
 #include "capture/captureloop.h"
 #include "capture/capturetoggle.h"
@@ -15,14 +16,14 @@ namespace tinctor::ui {
 
 CapturePanel::CapturePanel(QWidget& form, CaptureLoop& loop)
     : m_loop(loop)
-    , m_button(control<QAbstractButton>(form, QStringLiteral("Command1")))
-    , m_swatch(control<Swatch>(form, QStringLiteral("Picture2")))
-    , m_colourText(control<QLabel>(form, QStringLiteral("Colore")))
-    , m_decimal(channelControls<QLabel>(form, QStringLiteral("RG")))
-    , m_hex(channelControls<QLabel>(form, QStringLiteral("ex")))
-    , m_percent(channelControls<QLabel>(form, QStringLiteral("perr")))
-    , m_html(control<QLabel>(form, QStringLiteral("label3")))
-    , m_packed(control<QLabel>(form, QStringLiteral("Label4")))
+    , m_button(control<QAbstractButton>(form, mainform::CaptureButton))
+    , m_swatch(control<Swatch>(form, mainform::CaptureSwatch))
+    , m_colourText(control<QLabel>(form, mainform::BgrText))
+    , m_decimal(channelControls<QLabel>(form, mainform::CaptureDecimal))
+    , m_hex(channelControls<QLabel>(form, mainform::CaptureHex))
+    , m_percent(channelControls<QLabel>(form, mainform::CapturePercent))
+    , m_html(control<QLabel>(form, mainform::CaptureHtml))
+    , m_packed(control<QLabel>(form, mainform::CapturePacked))
 {}
 
 void CapturePanel::showSample(SampledColour sample)

@@ -1,8 +1,10 @@
 #include "clipboardexport.h"
 
+#include "controlnames.h"
 #include "dialogs.h"
-#include "formaccess.h"
 #include "modeswitch.h"
+
+#include "ui/form/formaccess.h"
 
 #include "colour/copytext.h"
 
@@ -18,21 +20,23 @@ namespace {
 
 // Where each format's texts stand on the two panels: a three-label array, or one label.
 struct FormatSource {
-    const char* captureLabels;
-    const char* compositionLabels;
+    ControlName captureLabels;
+    ControlName compositionLabels;
     bool channelArray;
     const char* compositionMessage;
 };
 
+using namespace mainform;
+
 constexpr std::array<FormatSource, 5> Sources{{
-    {"RG", "DEC", true, "rr"},
-    {"ex", "ESA", true, "es"},
-    {"perr", "per", true, "per"},
-    {"Label4", "INTE", false, "intrr"},
-    {"label3", "HTM", false, "htmrr"},
+    {CaptureDecimal, CompositionDecimal, true, "rr"},
+    {CaptureHex, CompositionHex, true, "es"},
+    {CapturePercent, CompositionPercent, true, "per"},
+    {CapturePacked, CompositionPacked, false, "intrr"},
+    {CaptureHtml, CompositionHtml, false, "htmrr"},
 }};
 
-std::string captionOf(const QWidget& window, const QString& name)
+std::string captionOf(const QWidget& window, ControlName name)
 {
     return control<QLabel>(window, name).text().toStdString();
 }
@@ -54,13 +58,13 @@ ClipboardExport::ClipboardExport(QWidget& window, Dialogs& dialogs, const ModeSw
 QString ClipboardExport::formatText(CopyFormat format) const
 {
     const FormatSource& source = Sources[static_cast<std::size_t>(format)];
-    const QString name = QString::fromLatin1(m_mode.isCaptureMode() ? source.captureLabels
-                                                                    : source.compositionLabels);
+    const ControlName name =
+        m_mode.isCaptureMode() ? source.captureLabels : source.compositionLabels;
     std::string text;
     if (source.channelArray) {
-        const auto red = captionOf(m_window, name + QStringLiteral("(0)"));
-        const auto green = captionOf(m_window, name + QStringLiteral("(1)"));
-        const auto blue = captionOf(m_window, name + QStringLiteral("(2)"));
+        const auto red = captionOf(m_window, name[0]);
+        const auto green = captionOf(m_window, name[1]);
+        const auto blue = captionOf(m_window, name[2]);
         text = CopyText({red, green, blue});
     } else {
         text = CopyText({captionOf(m_window, name)});

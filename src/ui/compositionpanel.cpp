@@ -1,8 +1,9 @@
 #include "compositionpanel.h"
 
-#include "formaccess.h"
-#include "labeltext.h"
-#include "swatch.h"
+#include "controlnames.h"
+#include "ui/form/formaccess.h"
+#include "ui/form/labeltext.h"
+#include "ui/form/swatch.h"
 
 #include "colour/readouts.h"
 
@@ -12,13 +13,13 @@
 namespace tinctor::ui {
 
 CompositionPanel::CompositionPanel(QWidget& form)
-    : m_bars(channelControls<QScrollBar>(form, QStringLiteral("Scrol")))
-    , m_decimal(channelControls<QLabel>(form, QStringLiteral("DEC")))
-    , m_hex(channelControls<QLabel>(form, QStringLiteral("ESA")))
-    , m_percent(channelControls<QLabel>(form, QStringLiteral("per")))
-    , m_packed(control<QLabel>(form, QStringLiteral("INTE")))
-    , m_html(control<QLabel>(form, QStringLiteral("HTM")))
-    , m_swatch(control<Swatch>(form, QStringLiteral("Picture1")))
+    : m_bars(channelControls<QScrollBar>(form, mainform::Bars))
+    , m_decimal(channelControls<QLabel>(form, mainform::CompositionDecimal))
+    , m_hex(channelControls<QLabel>(form, mainform::CompositionHex))
+    , m_percent(channelControls<QLabel>(form, mainform::CompositionPercent))
+    , m_packed(control<QLabel>(form, mainform::CompositionPacked))
+    , m_html(control<QLabel>(form, mainform::CompositionHtml))
+    , m_swatch(control<Swatch>(form, mainform::CompositionSwatch))
 {}
 
 void CompositionPanel::barChanged(int bar)

@@ -1,11 +1,13 @@
 #include "infowindow.h"
 
 #include "accessibility.h"
-#include "formaccess.h"
-#include "formbuilder.h"
-#include "formlabel.h"
+#include "controlnames.h"
 #include "infowindowform.h"
 #include "windowplacement.h"
+
+#include "ui/form/formaccess.h"
+#include "ui/form/formbuilder.h"
+#include "ui/form/formlabel.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -20,7 +22,7 @@ namespace {
 
 constexpr int IconSize = 32;
 
-const QString Description = QStringLiteral("Tinctor - Elaborazione Colore");
+const QString DescriptionText = QStringLiteral("Tinctor - Elaborazione Colore");
 
 constexpr std::array ListLines{
     " COD. 857           09 Mar 2008 ",
@@ -45,26 +47,26 @@ InfoWindow::InfoWindow(QWidget& mainWindow)
     buildForm(infoWindowForm(), *this);
     describeInfoWindow(*this);
     setWindowIcon(m_ownIcon);
-    m_icon = &control<FormLabel>(*this, QStringLiteral("Image1"));
+    m_icon = &control<FormLabel>(*this, infoform::Icon);
     load(mainWindow);
 
-    auto& close = control<QPushButton>(*this, QStringLiteral("Command1"));
+    auto& close = control<QPushButton>(*this, infoform::CloseButton);
     connect(&close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(&control<FormLabel>(*this, QStringLiteral("Image2")), &FormLabel::clicked, this,
+    connect(&control<FormLabel>(*this, infoform::Background), &FormLabel::clicked, this,
             &QDialog::accept);
     connect(m_icon, &FormLabel::clicked, this, [this] { showIcon(m_ownIcon); });
-    for (const char* name : {"Label1(0)", "Label1(1)"})
-        connect(&control<FormLabel>(*this, QString::fromLatin1(name)), &FormLabel::clicked, this,
+    for (int i = 0; i < 2; ++i)
+        connect(&control<FormLabel>(*this, infoform::NameLabels[i]), &FormLabel::clicked, this,
                 [this] { showIcon(m_programIcon); });
-    control<QComboBox>(*this, QStringLiteral("Combo1")).installEventFilter(this);
+    control<QComboBox>(*this, infoform::Details).installEventFilter(this);
 }
 
 void InfoWindow::load(QWidget& mainWindow)
 {
     m_programIcon = mainWindow.windowIcon();
     showIcon(m_programIcon);
-    auto& name = control<FormLabel>(*this, QStringLiteral("Label1(0)"));
-    auto& shadow = control<FormLabel>(*this, QStringLiteral("Label1(1)"));
+    auto& name = control<FormLabel>(*this, infoform::NameLabels[0]);
+    auto& shadow = control<FormLabel>(*this, infoform::NameLabels[1]);
     name.setText(mainWindow.windowTitle());
     shadow.setText(name.text());
     name.adjustSize();
@@ -74,11 +76,11 @@ void InfoWindow::load(QWidget& mainWindow)
 
 void InfoWindow::prepare()
 {
-    control<QLabel>(*this, QStringLiteral("Label2")).setText(Description);
-    auto& list = control<QListWidget>(*this, QStringLiteral("List1"));
+    control<QLabel>(*this, infoform::Description).setText(DescriptionText);
+    auto& list = control<QListWidget>(*this, infoform::CodeList);
     for (const char* line : ListLines)
         list.addItem(QString::fromLatin1(line));
-    auto& dropDown = control<QComboBox>(*this, QStringLiteral("Combo1"));
+    auto& dropDown = control<QComboBox>(*this, infoform::Details);
     for (const char* line : DropDownLines)
         dropDown.addItem(QString::fromLatin1(line));
     dropDown.setCurrentIndex(-1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formdesign.h"
+#include "ui/form/formdesign.h"
 
 namespace tinctor::ui {
 

@@ -4,15 +4,17 @@
 #include "capturepanel.h"
 #include "clipboardexport.h"
 #include "compositionpanel.h"
+#include "controlnames.h"
 #include "dialogs.h"
 #include "findcommand.h"
-#include "formaccess.h"
-#include "formbuilder.h"
-#include "formlabel.h"
 #include "infowindow.h"
 #include "mainwindowform.h"
 #include "modeswitch.h"
-#include "returnclicks.h"
+
+#include "ui/form/formaccess.h"
+#include "ui/form/formbuilder.h"
+#include "ui/form/formlabel.h"
+#include "ui/form/returnclicks.h"
 
 #include "capture/captureloop.h"
 
@@ -22,6 +24,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+
+#include <vector>
 
 namespace tinctor::ui {
 
@@ -33,10 +37,10 @@ constexpr std::array CopyItems{"Colore RGB", "Colore Hex", "Colore Percent.", "C
 QMenu* makeCopyMenu(QWidget& window)
 {
     auto* menu = new QMenu(QStringLiteral("copia"), &window);
-    menu->setObjectName(QStringLiteral("mcop"));
+    menu->setObjectName(mainform::CopyMenu.toString());
     for (std::size_t i = 0; i < CopyItems.size(); ++i) {
         QAction* item = menu->addAction(QString::fromLatin1(CopyItems[i]));
-        item->setObjectName(QStringLiteral("col(%1)").arg(i));
+        item->setObjectName(mainform::CopyItems[static_cast<int>(i)].toString());
         item->setData(static_cast<int>(i));
     }
     return menu;
@@ -57,9 +61,9 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/tinctor.png")));
     m_copyMenu = makeCopyMenu(*this);
 
-    auto& capturePanel = control<QWidget>(*this, QStringLiteral("CAPT"));
-    auto& compositionPanel = control<QWidget>(*this, QStringLiteral("COLO"));
-    auto& modeButton = control<QPushButton>(*this, QStringLiteral("Command3"));
+    auto& capturePanel = control<QWidget>(*this, mainform::CapturePanel);
+    auto& compositionPanel = control<QWidget>(*this, mainform::CompositionPanel);
+    auto& modeButton = control<QPushButton>(*this, mainform::ModeButton);
     capturePanel.hide();
     m_mode = std::make_unique<ModeSwitch>(modeButton, capturePanel, compositionPanel);
     m_capture = std::make_unique<CapturePanel>(*this, *m_loop);
@@ -75,19 +79,20 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::connectButtons()
 {
-    auto button = [this](const char* name) -> QPushButton& {
-        return control<QPushButton>(*this, QString::fromLatin1(name));
+    using namespace mainform;
+    auto button = [this](ControlName name) -> QPushButton& {
+        return control<QPushButton>(*this, name);
     };
     auto* returnClicks = new ReturnClicks(this);
     for (QPushButton* each : findChildren<QPushButton*>())
         returnClicks->watch(*each);
-    connect(&button("Command1"), &QPushButton::clicked, this,
+    connect(&button(CaptureButton), &QPushButton::clicked, this,
             [this] { m_capture->toggleCapture(); });
-    connect(&button("Command2"), &QPushButton::clicked, this, [this] { m_find->run(); });
-    connect(&button("Command3"), &QPushButton::clicked, this, [this] { m_mode->toggle(); });
-    connect(&button("Command4"), &QPushButton::clicked, this, &MainWindow::showInfo);
-    connect(&button("Command5"), &QPushButton::clicked, this, &MainWindow::exit);
-    connect(&button("Command6"), &QPushButton::clicked, this,
+    connect(&button(FindButton), &QPushButton::clicked, this, [this] { m_find->run(); });
+    connect(&button(ModeButton), &QPushButton::clicked, this, [this] { m_mode->toggle(); });
+    connect(&button(InfoButton), &QPushButton::clicked, this, &MainWindow::showInfo);
+    connect(&button(ExitButton), &QPushButton::clicked, this, &MainWindow::exit);
+    connect(&button(CopyButton), &QPushButton::clicked, this,
             [this] { m_copyMenu->popup(QCursor::pos()); });
     // The menu opens under the pointer: what it copies is the colour the pointer showed as it
     // opened, not the menu's own pixels.
@@ -116,11 +121,12 @@ void MainWindow::connectCopies()
     }
     // The readouts that copy themselves on a click; the percentages and the capture panel's
     // HTML code copy only through the menu.
-    QStringList readouts{QStringLiteral("Label4"), QStringLiteral("INTE"), QStringLiteral("HTM")};
-    for (const char* array : {"RG", "ex", "DEC", "ESA"})
+    using namespace mainform;
+    std::vector<ControlName> readouts{CapturePacked, CompositionPacked, CompositionHtml};
+    for (ControlName array : {CaptureDecimal, CaptureHex, CompositionDecimal, CompositionHex})
         for (int i = 0; i < 3; ++i)
-            readouts << QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i);
-    for (const QString& name : readouts) {
+            readouts.push_back(array[i]);
+    for (ControlName name : readouts) {
         auto* readout = &control<FormLabel>(*this, name);
         connect(readout, &FormLabel::clicked, this,
                 [this, readout] { m_clipboard->copyReadout(*readout); });

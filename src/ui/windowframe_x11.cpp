@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/xcbsupport.h"
+#include "xcbsupport/xcbsupport.h"
 
 #include <array>
 #include <string_view>

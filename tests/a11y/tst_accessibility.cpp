@@ -1,10 +1,10 @@
 #include "ui/accessibility.h"
-#include "ui/formbuilder.h"
-#include "ui/formlabel.h"
+#include "ui/form/formbuilder.h"
+#include "ui/form/formlabel.h"
+#include "ui/form/swatch.h"
 #include "ui/infowindow.h"
 #include "ui/mainwindow.h"
 #include "ui/mainwindowform.h"
-#include "ui/swatch.h"
 
 #include "capture/captureloop.h"
 

@@ -127,14 +127,15 @@ void TestToolkitDialogs::messageBoxesShowTheirTitles_data()
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<ui::MessageIcon>("icon");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<QMessageBox::Icon>("shownIcon");
 
     for (const char* prompt : {"rr", "es", "per", "intrr", "htmrr"})
         QTest::newRow(prompt) << QString::fromLatin1(prompt) << ui::MessageIcon::None
-                              << QStringLiteral("Tinctor");
+                              << QStringLiteral("Tinctor") << QMessageBox::NoIcon;
     QTest::newRow("copied") << QStringLiteral("Codice in Memoria") << ui::MessageIcon::Information
-                            << QStringLiteral("Tinctor");
+                            << QStringLiteral("Tinctor") << QMessageBox::Information;
     QTest::newRow("refusal") << QStringLiteral("PROGRAMMA GIA' AVVIATO") << ui::MessageIcon::Warning
-                             << QStringLiteral("Rileva istanza attiva");
+                             << QStringLiteral("Rileva istanza attiva") << QMessageBox::Warning;
 }
 
 void TestToolkitDialogs::messageBoxesShowTheirTitles()
@@ -161,11 +162,7 @@ void TestToolkitDialogs::messageBoxesShowTheirTitles()
     ui::QtDialogs dialogs;
     dialogs.showMessage(nullptr, prompt, icon, title);
 
-    const QMessageBox::Icon expectedIcon = icon == ui::MessageIcon::Warning ? QMessageBox::Warning
-                                           : icon == ui::MessageIcon::Information
-                                               ? QMessageBox::Information
-                                               : QMessageBox::NoIcon;
-    QCOMPARE(shownIcon, expectedIcon);
+    QTEST(shownIcon, "shownIcon");
     QCOMPARE(shownTitle, title);
     QCOMPARE(shownText, prompt);
     QCOMPARE(buttons, QStringList{QStringLiteral("OK")});

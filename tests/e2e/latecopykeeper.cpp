@@ -4,7 +4,7 @@
 // program gave it. So another client's copy falls, every time, between the program's last look at
 // the clipboard and the keeper's takeover.
 
-#include "platform/xcbsupport.h"
+#include "xcbsupport/xcbsupport.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -39,9 +39,7 @@ bool TinctorDriver::keys(const QString& keys) const
     const QStringList typing =
         QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(KeyDelayMs)} +
         keys.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const bool typed = m_session.run(QStringLiteral("xdotool"), typing).ok();
-    QTest::qWait(KeyDelayMs);
-    return typed;
+    return m_session.run(QStringLiteral("xdotool"), typing).ok();
 }
 
 std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int menuOpenMs) const

@@ -23,7 +23,8 @@ public:
     QProcess& process() const { return *m_process; }
 
     // Types keys into the main window, a short while apart: a button's access key clicks it
-    // only after a press animation, and the next key may need what that click shows.
+    // only after a press animation, and the next key may need what that click shows. Returns
+    // once they are typed: a caller that needs what the last one does waits for that to show.
     bool keys(const QString& keys) const;
     // To the capture panel, and capture on.
     bool startCapture() const { return keys(QStringLiteral("alt+p alt+a")); }

@@ -84,10 +84,13 @@ void TestCaptureE2E::solidColourReadouts()
     QCOMPARE(tinctor.copy(Copy::Packed), std::optional<QByteArray>("15772434"));
     QCOMPARE(tinctor.copy(Copy::Html), std::optional<QByteArray>("12ABF0"));
 
-    // Switched off, the panel keeps the last sample whatever the pointer is over now.
+    // Switched off, the panel keeps the last sample whatever the pointer is over now. The copy
+    // menu is the proof: with capture on, opening it reads the pixel under the pointer (black
+    // now) before it copies; switched off, it copies what the panel kept. (The clipboard holds
+    // the HTML code, so this copy shows as a change.)
     QVERIFY(session.paintRoot(QStringLiteral("#000000")));
     QVERIFY(session.movePointer({30, 30}));
-    QTest::qWait(500);
+    QCOMPARE(tinctor.copy(Copy::Rgb), std::optional<QByteArray>("18-171-240"));
     QCOMPARE(tinctor.captureSwatch(), QColor(0x12, 0xab, 0xf0));
 }
 

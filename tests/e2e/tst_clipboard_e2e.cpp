@@ -116,6 +116,10 @@ void TestClipboardE2E::clickedReadoutIsCopied()
     QVERIFY(m_session->movePointer({15, 15}));
     QVERIFY(m_tinctor->waitForCaptureSwatch(QColor(0x12, 0xab, 0xf0)));
     QVERIFY(m_tinctor->keys(QStringLiteral("alt+d")));
+    // Capture must be off before the pointer goes over the window. The copy menu shows it: with
+    // capture on, opening it would read the black now under the pointer.
+    QVERIFY(m_session->paintRoot(QStringLiteral("#000000")));
+    QCOMPARE(m_tinctor->copy(TinctorDriver::Copy::Rgb), std::optional<QByteArray>("18-171-240"));
 
     QVERIFY(m_session->movePointer(m_tinctor->onScreen(CapturePackedNumber)));
     QVERIFY(

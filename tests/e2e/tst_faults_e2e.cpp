@@ -380,10 +380,12 @@ void TestFaultsE2E::pointerOnAnotherScreenKeepsItsPlace()
     QVERIFY(x.movePointer({100, 100}));
     QVERIFY(tinctor.waitForCaptureSwatch(Qt::red));
 
-    // An odd column: on screen 0 that place is blue, so taking it for this screen's shows.
+    // An odd column: on screen 0 that place is blue, so taking it for this screen's shows. The
+    // even columns turn green: the swatch turning green proves a tick read the last place after
+    // the move, not the place on the other screen, and that the panel is not frozen.
     QVERIFY(x.movePointer({301, 101}, 1));
-    QTest::qWait(1000);
-    QCOMPARE(tinctor.captureSwatch(), QColor(Qt::red));
+    QVERIFY(x.paintRootColumns(QStringLiteral("#00ff00"), QStringLiteral("#0000ff")));
+    QVERIFY(tinctor.waitForCaptureSwatch(Qt::green));
     // Not a frozen panel: the last place is read again at every tick.
     QVERIFY(x.paintRoot(QStringLiteral("#00ff00")));
     QVERIFY(tinctor.waitForCaptureSwatch(Qt::green));
@@ -523,8 +525,10 @@ void TestFaultsE2E::checkLockPlace()
     QFile content(lock);
     QVERIFY(content.open(QIODevice::ReadOnly));
     QCOMPARE(content.readLine().trimmed().toLongLong(), program.processId());
-    QTest::qWait(200);
-    QVERIFY(!program.readAllStandardError().contains(unguarded));
+    // The lock the program holds is its guard; the warning, said before the window shows, would
+    // already stand in the pipe: taking in what is there now needs no waiting.
+    QCoreApplication::processEvents();
+    QVERIFY(!(errors + program.readAllStandardError()).contains(unguarded));
 }
 
 void TestFaultsE2E::crowdOfCopiesIsRefused()

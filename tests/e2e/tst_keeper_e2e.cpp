@@ -1,6 +1,6 @@
 #include "xsession.h"
 
-#include "platform/xcbsupport.h"
+#include "xcbsupport/xcbsupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 #include "tinctordriver.h"
 #include "xsession.h"
 
-#include "platform/xcbsupport.h"
+#include "xcbsupport/xcbsupport.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

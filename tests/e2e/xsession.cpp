@@ -475,7 +475,7 @@ bool XSession::paintRoot(const QString& colour) const
     return run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), colour}).ok();
 }
 
-bool XSession::paintRootColumns() const
+bool XSession::paintRootColumns(const QString& even, const QString& odd) const
 {
     QTemporaryFile bitmap;
     if (!bitmap.open())
@@ -484,8 +484,8 @@ bool XSession::paintRootColumns() const
     bitmap.write("#define c_width 2\n#define c_height 1\nstatic char c_bits[] = {\n   0x01 };\n");
     bitmap.close();
     return run(QStringLiteral("xsetroot"),
-               {QStringLiteral("-bitmap"), bitmap.fileName(), QStringLiteral("-fg"),
-                QStringLiteral("#ff0000"), QStringLiteral("-bg"), QStringLiteral("#0000ff")})
+               {QStringLiteral("-bitmap"), bitmap.fileName(), QStringLiteral("-fg"), even,
+                QStringLiteral("-bg"), odd})
         .ok();
 }
 

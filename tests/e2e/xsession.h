@@ -108,9 +108,10 @@ public:
     bool movePointer(QPoint place, int screen) const;
 
     bool paintRoot(const QString& colour) const; // "#rrggbb"
-    // A root of one-pixel columns, red on even x and blue on odd x: only the exact physical
-    // pixel under the pointer has the right colour.
-    bool paintRootColumns() const;
+    // A root of one-pixel columns, red (or even) on even x and blue (or odd) on odd x: only the
+    // exact physical pixel under the pointer has the right colour.
+    bool paintRootColumns(const QString& even = QStringLiteral("#ff0000"),
+                          const QString& odd = QStringLiteral("#0000ff")) const;
     // What the CLIPBOARD selection holds as text; nullopt when no one owns it.
     std::optional<QByteArray> clipboard() const;
     // The whole screen, or a window's own area as it shows on it; a null image on failure.

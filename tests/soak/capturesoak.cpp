@@ -9,8 +9,8 @@
 
 #include "capture/captureloop.h"
 #include "colour/readouts.h"
+#include "ui/form/swatch.h"
 #include "ui/mainwindow.h"
-#include "ui/swatch.h"
 
 #include "fakescreensampler.h"
 #include "scripteddialogs.h"

@@ -1,5 +1,5 @@
+#include "ui/form/swatch.h"
 #include "ui/mainwindow.h"
-#include "ui/swatch.h"
 
 #include "capture/captureloop.h"
 #include "capture/capturetoggle.h"
@@ -20,8 +20,7 @@ class TestCapturePanel final : public test::WindowTestCase {
 private slots:
     void init();
 
-    void readouts_data();
-    void readouts();
+    void readoutsGoToTheirControls();
     void failedReadShowsNoColour();
     void toggleSwitchesTimerAndCaption();
     void unknownCaptionSwitchesNothing();
@@ -42,50 +41,21 @@ void TestCapturePanel::init()
     button("Command3")->click(); // capture mode, where the capture button is
 }
 
-void TestCapturePanel::readouts_data()
+// Which control shows which text. The texts of each colour are the colour library's own (tested
+// there); this one gives every readout a different text, in every channel, so a text shown in
+// the wrong control, or a channel in another's place, shows here.
+void TestCapturePanel::readoutsGoToTheirControls()
 {
-    QTest::addColumn<int>("sample");
-    QTest::addColumn<QStringList>("decimal");
-    QTest::addColumn<QStringList>("hex");
-    QTest::addColumn<QStringList>("percent");
-    QTest::addColumn<QString>("html");
-    QTest::addColumn<QString>("packed");
-    QTest::addColumn<QString>("colourText");
-
-    QTest::newRow("18/171/240") << 15772434 << QStringList{"18", "171", "240"}
-                                << QStringList{"12", "AB", "F0"} << QStringList{"7", "67", "94"}
-                                << "12ABF0"
-                                << "15772434"
-                                << "F0AB12";
-    QTest::newRow("12/11/10") << 658188 << QStringList{"12", "11", "10"}
-                              << QStringList{"0C", "0B", "0A"} << QStringList{"4", "4", "3"}
-                              << "0C0B0A"
-                              << "658188"
-                              << "0A0B0C";
-    QTest::newRow("black") << 0 << QStringList{"0", "0", "0"} << QStringList{"00", "00", "00"}
-                           << QStringList{"0", "0", "0"} << "000000"
-                           << "0"
-                           << "000000";
-    QTest::newRow("failed read") << -1 << QStringList{"255", "255", "255"}
-                                 << QStringList{"FF", "FF", "FF"}
-                                 << QStringList{"100", "100", "100"} << "FFFFFF"
-                                 << "-1"
-                                 << "FFFFFF";
-}
-
-void TestCapturePanel::readouts()
-{
-    QFETCH(int, sample);
-    m_screen->setColour(sample);
+    m_screen->setColour(15772434);
     m_window->captureLoop().tick();
 
-    QTEST(texts("RG"), "decimal");
-    QTEST(texts("ex"), "hex");
-    QTEST(texts("perr"), "percent");
-    QTEST(text("label3"), "html");
-    QTEST(text("Label4"), "packed");
-    QTEST(text("Colore"), "colourText");
-    QCOMPARE(m_window->findChild<ui::Swatch*>("Picture2")->colour(), std::optional<int>(sample));
+    QCOMPARE(texts("RG"), (QStringList{"18", "171", "240"}));
+    QCOMPARE(texts("ex"), (QStringList{"12", "AB", "F0"}));
+    QCOMPARE(texts("perr"), (QStringList{"7", "67", "94"}));
+    QCOMPARE(text("label3"), QStringLiteral("12ABF0"));
+    QCOMPARE(text("Label4"), QStringLiteral("15772434"));
+    QCOMPARE(text("Colore"), QStringLiteral("F0AB12"));
+    QCOMPARE(m_window->findChild<ui::Swatch*>("Picture2")->colour(), std::optional<int>(15772434));
 }
 
 void TestCapturePanel::failedReadShowsNoColour()

@@ -1,5 +1,5 @@
+#include "ui/form/swatch.h"
 #include "ui/mainwindow.h"
-#include "ui/swatch.h"
 
 #include "windowtestcase.h"
 

@@ -1,6 +1,6 @@
+#include "ui/form/swatch.h"
 #include "ui/mainwindow.h"
 #include "ui/qtdialogs.h"
-#include "ui/swatch.h"
 
 #include "windowtestcase.h"
 

@@ -1,4 +1,4 @@
-#include "ui/formdesign.h"
+#include "ui/form/formdesign.h"
 #include "ui/infowindow.h"
 #include "ui/infowindowform.h"
 #include "ui/mainwindow.h"
@@ -57,18 +57,18 @@ void addRows(const ui::FormDesign& form)
 {
     for (const ui::ControlDesign& design : form.controls)
         if (hasCaption(design))
-            QTest::addRow("%s %s", form.name, design.name)
-                << QString::fromLatin1(form.name) << QString::fromLatin1(design.name)
-                << QString::fromUtf8(design.text);
+            QTest::addRow("%s %s", qPrintable(form.name.toString()),
+                          qPrintable(design.name.toString()))
+                << form.name.toString() << design.name.toString() << QString::fromUtf8(design.text);
 }
 
 // A label that sizes itself to its text fits it by its making; it is measured all the same.
 bool sizesItself(const QString& window, const QString& control)
 {
     for (const ui::FormDesign* form : {&ui::mainWindowForm(), &ui::infoWindowForm()})
-        if (window == QLatin1String(form->name))
+        if (window == form->name.toString())
             for (const ui::ControlDesign& design : form->controls)
-                if (control == QLatin1String(design.name))
+                if (control == design.name.toString())
                     return (design.look & ui::SizeToText) != 0;
     return false;
 }

@@ -1,4 +1,4 @@
-#include "ui/formlabel.h"
+#include "ui/form/formlabel.h"
 
 #include <QPainter>
 #include <QTest>

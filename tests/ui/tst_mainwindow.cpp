@@ -1,6 +1,6 @@
-#include "ui/formlabel.h"
+#include "ui/form/formlabel.h"
+#include "ui/form/swatch.h"
 #include "ui/mainwindow.h"
-#include "ui/swatch.h"
 
 #include "capture/captureloop.h"
 

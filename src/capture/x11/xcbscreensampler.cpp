@@ -1,7 +1,7 @@
 #include "xcbscreensampler.h"
 
 #include "capture/platformsamplers.h"
-#include "platform/xcbsupport.h"
+#include "xcbsupport/xcbsupport.h"
 
 #include <xcb/xcb.h>
 

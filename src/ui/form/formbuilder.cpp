@@ -191,7 +191,7 @@ void orderTabs(std::vector<std::pair<int, QWidget*>> stops)
 
 void buildForm(const FormDesign& form, QWidget& window)
 {
-    window.setObjectName(QString::fromLatin1(form.name));
+    window.setObjectName(form.name.toString());
     window.setWindowTitle(QString::fromUtf8(form.caption));
     window.setFixedSize(twipsToPixels(form.clientWidth), twipsToPixels(form.clientHeight));
     window.setFont(fontOf(form.font, window.font()));
@@ -208,9 +208,9 @@ void buildForm(const FormDesign& form, QWidget& window)
         std::reverse(order.begin(), order.end());
 
     for (const ControlDesign* design : order) {
-        QWidget* container = containers.value(QString::fromLatin1(design->container), &window);
+        QWidget* container = containers.value(design->container.toString(), &window);
         QWidget* control = makeControl(*design, container);
-        const QString name = QString::fromLatin1(design->name);
+        const QString name = design->name.toString();
         control->setObjectName(name);
         control->setGeometry(placeOf(*design, *container));
         control->setFont(fontOf(design->font, container->font()));
@@ -232,13 +232,13 @@ void buildForm(const FormDesign& form, QWidget& window)
     }
 
     for (const LineDesign& design : form.lines) {
-        QWidget* container = containers.value(QString::fromLatin1(design.container), &window);
+        QWidget* container = containers.value(design.container.toString(), &window);
         const QPoint inner = container->contentsRect().topLeft();
         const QLine line(inner.x() + twipsToPixels(design.x1), inner.y() + twipsToPixels(design.y1),
                          inner.x() + twipsToPixels(design.x2),
                          inner.y() + twipsToPixels(design.y2));
         auto* widget = new FormLine(line, toColour(design.colour), container);
-        widget->setObjectName(QString::fromLatin1(design.name));
+        widget->setObjectName(design.name.toString());
     }
 
     orderTabs(std::move(tabStops));

@@ -1,5 +1,11 @@
 #pragma once
 
+// The form engine: builds a window from a table that lists every control with its kind, place and
+// look. Tables keep the forms exactly as they were designed: places in twips, each control fixed
+// where it was put, and the object names the program, its tests and screen readers know it by.
+
+#include "controlname.h"
+
 #include <span>
 
 namespace tinctor::ui {
@@ -54,9 +60,9 @@ inline constexpr Rgb Black{0, 0, 0};
 inline constexpr Rgb LightGrey{224, 224, 224};
 
 struct ControlDesign {
-    const char* name; // the object name; array elements read "RG(0)"
+    ControlName name;
     Kind kind;
-    const char* container; // the window's name or a panel's
+    ControlName container; // the window's name or a panel's
     int left;
     int top;
     int width;
@@ -70,8 +76,8 @@ struct ControlDesign {
 };
 
 struct LineDesign {
-    const char* name;
-    const char* container;
+    ControlName name;
+    ControlName container;
     int x1;
     int y1;
     int x2;
@@ -85,7 +91,7 @@ enum class StackOrder {
 };
 
 struct FormDesign {
-    const char* name;
+    ControlName name;
     const char* caption;
     Rgb back;      // NoColour: the toolkit's window background
     FontKind font; // the font of every control with FontKind::Window
