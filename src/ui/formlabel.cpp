@@ -148,13 +148,12 @@ bool FormLabel::drawsTextItself() const
            (alignment() & Qt::AlignJustify) == 0 && isOneSimpleLine(text());
 }
 
-void FormLabel::drawText(QPainter& painter) const
+void FormLabel::drawText(QPainter& painter, const QRect& area) const
 {
     const QString shown = text();
     if (shown.isEmpty())
         return;
     painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
-    const QRect area = contentsRect();
     const Qt::Alignment align = alignment();
     const Shaped* line = shaped(shown, font(), *this);
     const std::optional<QPointF> place =
@@ -174,7 +173,7 @@ void FormLabel::paintEvent(QPaintEvent* event)
     if (testAttribute(Qt::WA_OpaquePaintEvent))
         painter.fillRect(event->rect(), palette().brush(backgroundRole()));
     if (drawsTextItself()) {
-        drawText(painter);
+        drawText(painter, contentsRect());
     } else {
         painter.end();
         QLabel::paintEvent(event);
@@ -185,6 +184,22 @@ void FormLabel::paintEvent(QPaintEvent* event)
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+bool FormLabel::paintInto(QPainter& painter, bool withBorder) const
+{
+    if (!drawsTextItself())
+        return false;
+    const QRect inside = contentsRect();
+    if (autoFillBackground())
+        painter.fillRect(withBorder ? rect() : inside, palette().brush(backgroundRole()));
+    painter.setFont(font());
+    drawText(painter, inside);
+    if (m_border && withBorder) {
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    return true;
 }
 
 void FormLabel::mousePressEvent(QMouseEvent* event)
