@@ -1,12 +1,11 @@
 #include "formlabel.h"
 
+#include "shapedtext.h"
+
 #include <QGlyphRun>
-#include <QHash>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSet>
-#include <QTextLayout>
 
 #include <optional>
 
@@ -14,70 +13,9 @@ namespace tinctor::ui {
 
 namespace {
 
-// A text laid out in one font, with the measures QPainter::drawText places one line by: its
-// advance, its natural width (trailing spaces included) and its height from ascent and descent,
-// unrounded.
-struct Shaped {
-    QList<QGlyphRun> glyphs;
-    qreal advance = 0;
-    qreal width = 0;
-    qreal height = 0;
-};
-
-struct ShapedKey {
-    QString text;
-    QFont font;
-    int dpi;
-
-    friend bool operator==(const ShapedKey&, const ShapedKey&) = default;
-};
-
-size_t qHash(const ShapedKey& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.text, key.font, key.dpi);
-}
-
-// The readouts show a few hundred texts over and over (the values of a channel), so every label
-// shares one store of laid-out texts: once a value has come back, its caption is drawn without
-// being shaped. A text is laid out for the store only the second time it is shown, since most
-// packed numbers and HTML codes are shown once: the first time it is drawn as QLabel draws it.
-// The store is emptied whenever it outgrows its bound.
-constexpr qsizetype ShapedBound = 2048;
-
-// The laid-out text, or nullptr the first time it is asked for.
-const Shaped* shaped(const QString& text, const QFont& font, const QPaintDevice& device)
-{
-    static QHash<ShapedKey, Shaped> store;
-    static QSet<ShapedKey> seenOnce;
-    ShapedKey key{text, font, device.logicalDpiY()};
-    if (const auto found = store.constFind(key); found != store.cend())
-        return &*found;
-    if (!seenOnce.remove(key)) {
-        if (seenOnce.size() >= ShapedBound)
-            seenOnce.clear();
-        seenOnce.insert(std::move(key));
-        return nullptr;
-    }
-    if (store.size() >= ShapedBound)
-        store.clear();
-
-    QTextLayout layout(text, font, &device);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(0x01000000);
-    layout.endLayout();
-    Shaped laidOut{layout.glyphRuns(), line.horizontalAdvance(), line.naturalTextWidth(),
-                   line.ascent() + line.descent()};
-    return &*store.insert(std::move(key), std::move(laidOut));
-}
-
 // Where QPainter::drawText puts a line in area; nullopt when it does not fit, for drawText clips
 // such a line, with other rounding.
-std::optional<QPointF> placeOf(const Shaped& line, const QRectF& area, Qt::Alignment align)
+std::optional<QPointF> placeOf(const ShapedText& line, const QRectF& area, Qt::Alignment align)
 {
     qreal x = 0;
     qreal boundsX = 0;
@@ -155,7 +93,7 @@ void FormLabel::drawText(QPainter& painter, const QRect& area) const
         return;
     painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
     const Qt::Alignment align = alignment();
-    const Shaped* line = shaped(shown, font(), *this);
+    const ShapedText* line = shapedText(shown, font(), *this);
     const std::optional<QPointF> place =
         line != nullptr ? placeOf(*line, area, align) : std::nullopt;
     if (!place) {
