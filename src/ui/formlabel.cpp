@@ -93,7 +93,11 @@ void FormLabel::drawText(QPainter& painter, const QRect& area) const
         return;
     painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
     const Qt::Alignment align = alignment();
-    const ShapedText* line = shapedText(shown, font(), *this);
+    // Glyphs laid out beforehand land where QPainter::drawText puts them only on a device of
+    // whole pixels: at any other ratio the text is drawn as it comes.
+    const bool wholePixels =
+        painter.device() == nullptr || painter.device()->devicePixelRatio() == 1;
+    const ShapedText* line = wholePixels ? shapedText(shown, font(), *this) : nullptr;
     const std::optional<QPointF> place =
         line != nullptr ? placeOf(*line, area, align) : std::nullopt;
     if (!place) {
@@ -134,8 +138,13 @@ bool FormLabel::paintInto(QPainter& painter, bool withBorder) const
     painter.setFont(font());
     drawText(painter, inside);
     if (m_border && withBorder) {
+        // Kept to the label, as its own paint is: at a ratio of 2 the line's half pixel outside
+        // it would show.
+        painter.save();
+        painter.setClipRect(rect(), Qt::IntersectClip);
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.restore();
     }
     return true;
 }
