@@ -20,9 +20,9 @@ CompositionPanel::CompositionPanel(QWidget& form)
     , m_packed(control<QLabel>(form, QStringLiteral("INTE")))
     , m_html(control<QLabel>(form, QStringLiteral("HTM")))
     , m_swatch(control<Swatch>(form, QStringLiteral("Picture1")))
-    // The packed number lies beside the bars, which a layer must not cover: it paints itself.
     , m_layer(ReadoutLayer::over({m_decimal[0], m_decimal[1], m_decimal[2], m_hex[0], m_hex[1],
-                                  m_hex[2], m_percent[0], m_percent[1], m_percent[2], &m_html}))
+                                  m_hex[2], m_percent[0], m_percent[1], m_percent[2], &m_packed,
+                                  &m_html}))
 {}
 
 void CompositionPanel::barChanged(int bar)

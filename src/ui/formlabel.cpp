@@ -134,7 +134,7 @@ bool FormLabel::paintInto(QPainter& painter, bool withBorder) const
         return false;
     const QRect inside = contentsRect();
     if (autoFillBackground())
-        painter.fillRect(withBorder ? rect() : inside, palette().brush(backgroundRole()));
+        painter.fillRect(withBorder ? rect() : inside, palette().brush(QPalette::Window));
     painter.setFont(font());
     drawText(painter, inside);
     if (m_border && withBorder) {

@@ -7,48 +7,64 @@
 
 namespace tinctor::ui {
 
+namespace {
+
+// Whether a control other than the readouts overlaps one of them: the panel paints its readouts
+// under all its controls.
+bool overlapsAnother(const QWidget& panel, const std::vector<FormLabel*>& labels)
+{
+    for (const QObject* child : panel.children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget == nullptr || widget->isWindow())
+            continue;
+        for (const FormLabel* label : labels)
+            if (widget != label && widget->geometry().intersects(label->geometry()))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 ReadoutLayer* ReadoutLayer::over(std::initializer_list<QLabel*> readouts)
 {
     if (readouts.size() == 0)
         return nullptr;
     QWidget* panel = (*readouts.begin())->parentWidget();
-    if (panel == nullptr || !panel->autoFillBackground())
+    // At other ratios a border drawn by the panel lands a device pixel off where the label's own
+    // paint puts it: there each label paints itself.
+    if (panel == nullptr || !panel->autoFillBackground() || panel->devicePixelRatio() != 1)
         return nullptr;
-    QRect area;
-    for (const QLabel* readout : readouts) {
-        if (readout->parentWidget() != panel)
-            return nullptr;
-        area |= readout->geometry();
-    }
     std::vector<FormLabel*> labels;
-    for (QObject* child : panel->children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (widget == nullptr || widget->isWindow() || !widget->geometry().intersects(area))
-            continue;
-        auto* label = qobject_cast<FormLabel*>(widget);
-        if (label == nullptr || !area.contains(label->geometry()))
+    for (QLabel* readout : readouts) {
+        auto* label = qobject_cast<FormLabel*>(readout);
+        if (label == nullptr || label->parentWidget() != panel)
             return nullptr;
         labels.push_back(label);
     }
-    return new ReadoutLayer(*panel, area, labels);
+    if (overlapsAnother(*panel, labels))
+        return nullptr;
+    return new ReadoutLayer(*panel, labels);
 }
 
-ReadoutLayer::ReadoutLayer(QWidget& panel, const QRect& area, const std::vector<FormLabel*>& labels)
-    : QWidget(&panel)
+ReadoutLayer::ReadoutLayer(QWidget& panel, const std::vector<FormLabel*>& labels)
+    : QObject(&panel)
+    , m_panel(panel)
 {
-    setGeometry(area);
-    // It paints every pixel of its rectangle, so nothing under it is repainted for it; and a
-    // click on a readout is the readout's.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
     for (FormLabel* label : labels) {
-        const QRect place = label->geometry().translated(-area.topLeft());
-        m_labels.push_back({label, place, label->contentsRect().translated(place.topLeft())});
+        m_labels.push_back(
+            {label, label->geometry(), label->contentsRect().translated(label->pos())});
+        // The label no longer paints, and no longer hides the panel's paint: its own background
+        // is drawn through a role that shows nothing, its colour stays where it was.
         label->setUpdatesEnabled(false);
+        QPalette shades = label->palette();
+        shades.setBrush(QPalette::Base, Qt::transparent);
+        label->setPalette(shades);
+        label->setBackgroundRole(QPalette::Base);
+        label->setForegroundRole(QPalette::WindowText); // which would follow Base otherwise
+        label->setAttribute(Qt::WA_OpaquePaintEvent, false);
     }
-    raise();
-    show();
+    panel.installEventFilter(this);
 }
 
 void ReadoutLayer::written(const QLabel& label)
@@ -65,29 +81,21 @@ void ReadoutLayer::repaintWritten()
 {
     if (m_written.isEmpty())
         return;
-    update(m_written);
+    m_panel.update(m_written);
     m_written = QRegion();
 }
 
-bool ReadoutLayer::insideFilledLabel(const QRect& part) const
+bool ReadoutLayer::eventFilter(QObject* watched, QEvent* event)
 {
-    for (const Painted& each : m_labels)
-        if (each.inside.contains(part) && each.label->autoFillBackground() &&
-            !each.label->isHidden())
-            return true;
+    // The panel's background is filled by now; its own paint (the frame) follows.
+    if (watched == &m_panel && event->type() == QEvent::Paint)
+        paint(static_cast<QPaintEvent*>(event)->region());
     return false;
 }
 
-void ReadoutLayer::paintEvent(QPaintEvent* event)
+void ReadoutLayer::paint(const QRegion& exposed)
 {
-    QPainter painter(this);
-    const QRegion& exposed = event->region();
-    // The panel's own background, which shows between the readouts and under the captions.
-    const QWidget& panel = *parentWidget();
-    const QBrush& panelBack = panel.palette().brush(panel.backgroundRole());
-    for (const QRect& part : exposed)
-        if (!insideFilledLabel(part))
-            painter.fillRect(part, panelBack);
+    QPainter painter(&m_panel);
     for (const Painted& each : m_labels) {
         if (each.label->isHidden())
             continue;

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QObject>
 #include <QRect>
 #include <QRegion>
-#include <QWidget>
-
-class QLabel;
 
 #include <initializer_list>
 #include <vector>
+
+class QLabel;
+class QWidget;
 
 namespace tinctor::ui {
 
@@ -17,44 +18,41 @@ class FormLabel;
 // a capture tick rewrites up to eleven labels, and every label repainted apart costs a painter, a
 // paint event and the toolkit's region bookkeeping of its own.
 //
-// The layer is an opaque child of the panel, laid over the smallest rectangle that holds the
-// readouts, and above them. It takes over the painting of every label in that rectangle (the
-// readouts and any caption between them): they no longer repaint themselves, and the layer
-// paints the panel's background and each of them exactly as they would. The labels stay what
-// they are for everything else: their names, texts, accessible faces and places, and their
-// clicks, which pass through the layer to them.
-class ReadoutLayer final : public QWidget {
+// The readouts stop painting themselves and the panel paints them, over its own background,
+// exactly as they would, in its own paint event. The labels stay what they are for everything
+// else: their names, texts, colours, accessible faces, places and clicks, and their place in the
+// focus chain (the layer is no widget).
+class ReadoutLayer final : public QObject {
     Q_OBJECT
 
 public:
-    // A layer over the readouts, all children of one panel that fills its own background;
-    // nullptr, leaving the labels to paint themselves, when something other than a form label
-    // lies in their rectangle or across its edge (a bar, a button), which a layer above would
-    // hide.
+    // A layer for the readouts, all form labels of one panel that fills its own background, on a
+    // screen of whole pixels (a device pixel ratio of 1); nullptr, leaving the labels to paint
+    // themselves, elsewhere or when another control overlaps one of them.
     static ReadoutLayer* over(std::initializer_list<QLabel*> readouts);
 
     // A label has a new text: what lies inside its border is to be repainted. Nothing for a
     // label the layer does not paint, which repaints itself.
     void written(const QLabel& label);
-    // One update of the layer for every label written since the last.
+    // One update of the panel for every label written since the last.
     void repaintWritten();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A label the layer paints, and where, in the layer's coordinates: the places are fixed
-    // once the form is built.
+    // A label the panel paints, and where, in the panel's coordinates: the places are fixed once
+    // the form is built.
     struct Painted {
         FormLabel* label;
         QRect place;
         QRect inside; // within its border
     };
 
-    ReadoutLayer(QWidget& panel, const QRect& area, const std::vector<FormLabel*>& labels);
-    // Whether a label that fills its own background covers part, in the layer's coordinates.
-    bool insideFilledLabel(const QRect& part) const;
+    ReadoutLayer(QWidget& panel, const std::vector<FormLabel*>& labels);
+    void paint(const QRegion& exposed);
 
+    QWidget& m_panel;
     std::vector<Painted> m_labels;
     QRegion m_written;
 };

@@ -13,9 +13,9 @@
 
 using namespace tinctor;
 
-// A panel's readouts painted by a layer over them must show exactly what the labels show when
+// A panel's readouts painted by the panel in one pass must show exactly what the labels show when
 // each paints itself, after a new text as on first showing, at the screen's device pixel ratio
-// (the suite runs this at 1 and at 2); and a tick's new texts cost the layer one paint, the
+// (the suite runs this at 1 and at 2); and a tick's new texts cost the panel one paint, the
 // labels none.
 class TestReadoutLayer final : public QObject {
     Q_OBJECT
@@ -23,7 +23,7 @@ class TestReadoutLayer final : public QObject {
 private slots:
     void newTextsShowAsTheLabelsWouldPaintThem_data();
     void newTextsShowAsTheLabelsWouldPaintThem();
-    void noLayerWhereItWouldHideAControl();
+    void noLayerWhereAControlOverlapsAReadout();
 };
 
 namespace {
@@ -138,14 +138,15 @@ void TestReadoutLayer::newTextsShowAsTheLabelsWouldPaintThem()
 
     Panel reference = makePanel(false);
     Panel layered = makePanel(true);
-    QVERIFY(layered.layer != nullptr);
+    // At other ratios the labels paint themselves, and must look the same all the same.
+    QCOMPARE(layered.layer != nullptr, layered.frame->devicePixelRatio() == 1);
     for (Panel* panel : {&reference, &layered}) {
         panel->frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel->frame.get()));
     }
     PaintCount layerPaints;
     PaintCount labelPaints;
-    layered.layer->installEventFilter(&layerPaints);
+    layered.frame->installEventFilter(&layerPaints);
     for (ui::FormLabel* label : layered.labels)
         label->installEventFilter(&labelPaints);
 
@@ -160,10 +161,13 @@ void TestReadoutLayer::newTextsShowAsTheLabelsWouldPaintThem()
             if (panel->layer != nullptr)
                 panel->layer->repaintWritten();
         }
-        const int before = layerPaints.paints;
-        QTRY_COMPARE(layerPaints.paints, before + 1);
+        if (layered.layer != nullptr) {
+            const int before = layerPaints.paints;
+            QTRY_COMPARE(layerPaints.paints, before + 1);
+        }
         QTRY_COMPARE(shown(*layered.frame), shown(*reference.frame));
-        QCOMPARE(labelPaints.paints, 0);
+        if (layered.layer != nullptr)
+            QCOMPARE(labelPaints.paints, 0);
         for (int i = 0; i < int(Readouts.size()); ++i)
             QCOMPARE(layered.labels[std::size_t(Readouts[std::size_t(i)])]->text(), step[i]);
     }
@@ -173,10 +177,11 @@ void TestReadoutLayer::newTextsShowAsTheLabelsWouldPaintThem()
     QCOMPARE(shown(*layered.frame), shown(*reference.frame));
 }
 
-void TestReadoutLayer::noLayerWhereItWouldHideAControl()
+void TestReadoutLayer::noLayerWhereAControlOverlapsAReadout()
 {
     Panel panel = makePanel(false);
-    // A control across the readouts' rectangle: a layer over them would hide it.
+    // A control across two readouts: the panel, painting them under its controls, would hide
+    // them.
     auto* other = new QFrame(panel.frame.get());
     other->setGeometry(150, 30, 20, 60);
     const auto& l = panel.labels;
