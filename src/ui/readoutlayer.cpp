@@ -87,10 +87,13 @@ void ReadoutLayer::repaintWritten()
 
 bool ReadoutLayer::eventFilter(QObject* watched, QEvent* event)
 {
-    // The panel's background is filled by now; its own paint (the frame) follows.
-    if (watched == &m_panel && event->type() == QEvent::Paint)
-        paint(static_cast<QPaintEvent*>(event)->region());
-    return false;
+    // The panel's background is filled by now; its own paint (the frame) follows, unless nothing
+    // of the frame is to be repainted.
+    if (watched != &m_panel || event->type() != QEvent::Paint)
+        return false;
+    const QRegion& exposed = static_cast<QPaintEvent*>(event)->region();
+    paint(exposed);
+    return m_panel.contentsRect().contains(exposed.boundingRect());
 }
 
 void ReadoutLayer::paint(const QRegion& exposed)
