@@ -118,11 +118,23 @@ private:
     QHash<quint32, bool> m_pairs;
 };
 
+// The characters of the readouts' texts: numbers in decimal and hexadecimal. Captions and other
+// texts are laid out whole: putting them together would cost more layouts than it saves.
+bool isReadoutText(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || u == u'-'))
+            return false;
+    }
+    return !text.isEmpty();
+}
+
 // The text put together from its characters, when every neighbouring pair lies side by side.
 bool compose(const QString& text, const QFont& font, const QPaintDevice& device, Pieces& pieces,
              ShapedText& into)
 {
-    if (text.isEmpty())
+    if (!isReadoutText(text))
         return false;
     QList<quint32> glyphs;
     QList<QPointF> positions;
@@ -163,10 +175,12 @@ const ShapedText* shapedText(const QString& text, const QFont& font, const QPain
     static QSet<TextKey> seenOnce;
 
     FontKey fontKey{font, device.logicalDpiY()};
-    if (piecesByFont.size() >= StoreBound)
-        piecesByFont.clear();
-    if (compose(text, font, device, piecesByFont[fontKey], composed))
-        return &composed;
+    if (isReadoutText(text)) {
+        if (piecesByFont.size() >= StoreBound)
+            piecesByFont.clear();
+        if (compose(text, font, device, piecesByFont[fontKey], composed))
+            return &composed;
+    }
 
     TextKey key{text, std::move(fontKey)};
     if (const auto found = store.constFind(key); found != store.cend())

@@ -23,8 +23,8 @@ struct ShapedText {
 // The result stays valid until the next call.
 //
 // The readouts show a few hundred texts over and over, and a new packed number and HTML code at
-// nearly every tick, all made of a few characters (digits, A to F, the minus sign). So a text is
-// first put together from its characters, each laid out once for the font: that gives exactly
+// nearly every tick, all made of a few characters (digits, A to F, the minus sign). So such a text
+// is put together from its characters, each laid out once for the font: that gives exactly
 // the layout of the whole text wherever the font places every pair of neighbouring characters
 // side by side, as laid out alone (no kerning, no ligature between them), which is checked once
 // for each pair that occurs. Any other text is laid out whole, and stored, the second time it is
