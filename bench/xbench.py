@@ -13,6 +13,42 @@ import subprocess
 import tempfile
 import time
 
+# Above this one-minute load average the machine is busy: other work takes turns with what is
+# measured, every wake-up costs more, the floor's too, and every ratio is squeezed toward 1.
+BUSY_LOAD = 1.0
+
+
+def load_average():
+    """The one-, five- and fifteen-minute load averages."""
+    with open("/proc/loadavg") as loads:
+        return tuple(float(v) for v in loads.read().split()[:3])
+
+
+class LoadWatch:
+    """The load averages seen at the start of a measurement and at each reading during it."""
+
+    def __init__(self):
+        self.readings = [load_average()]
+
+    def read(self):
+        self.readings.append(load_average())
+
+    def busiest(self):
+        return max(r[0] for r in self.readings)
+
+    def busy(self):
+        return self.busiest() > BUSY_LOAD
+
+    def describe(self):
+        first, last = self.readings[0], self.readings[-1]
+        text = ("load average %.2f %.2f %.2f (1, 5, 15 min) at the start, %.2f %.2f %.2f at the "
+                "end, one-minute at most %.2f" % (*first, *last, self.busiest()))
+        if self.busy():
+            text += ("\nBUSY MACHINE: the one-minute load average went above %g; these figures "
+                     "were taken on a busy machine and are not compared with a goal" % BUSY_LOAD)
+        return text
+
+
 # Every process started here dies with the measurement that started it, even when that is killed
 # outright, and may spend at most this much CPU time: a stray server cannot load a shared machine.
 CPU_BOUND_SECONDS = 600
@@ -195,6 +231,14 @@ class XConnection:
         self._void(struct.pack("<BxHI", 60, 2, gc))
         self._void(struct.pack("<BxHI", 54, 2, pixmap))
 
+    def close_window(self, window):
+        """Asks the window manager to close a window (_NET_CLOSE_WINDOW), as its frame's close
+        button does: the client is sent WM_DELETE_WINDOW."""
+        atom = self.intern("_NET_CLOSE_WINDOW")
+        mask = (1 << 19) | (1 << 20)  # substructure notify and redirect
+        event = struct.pack("<BBHII5I", 33, 32, 0, window, atom, 0, 2, 0, 0, 0)
+        self._void(struct.pack("<BBHII", 25, 0, 11, self.root, mask) + event)
+
     def close(self):
         self.sock.close()
 
@@ -261,10 +305,17 @@ class Session:
                 raise RuntimeError("openbox did not start")
             time.sleep(0.005)
 
+    def client_environment(self, runtime_dir):
+        """What the program and every floor are started with, the same for each: this display,
+        no setting that would choose another platform plugin or scale, and a private runtime
+        directory. What the program then sets for itself, the floors set through the same calls
+        (bench/floor.cpp)."""
+        return dict(self.environment, XDG_RUNTIME_DIR=runtime_dir)
+
     def start(self, command, runtime_dir):
         """Starts a program on this display; it is stopped with the session."""
         process = subprocess.Popen(
-            command, env=dict(self.environment, XDG_RUNTIME_DIR=runtime_dir),
+            command, env=self.client_environment(runtime_dir),
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=bounded,
         )
         self.processes.append(process)

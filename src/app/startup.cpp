@@ -41,15 +41,6 @@ void refuseSecondCopy(ui::Dialogs& dialogs)
                         QStringLiteral("Rileva istanza attiva"));
 }
 
-void prepareToolkitEnvironment()
-{
-    // Every line the toolkit writes on standard error says whose it is; the X11 plugin's last
-    // words when the display goes away are the one line the user then sees.
-    qSetMessagePattern(QStringLiteral("tinctor: %{if-category}%{category}: %{endif}%{message}"));
-    if (environment("QT_XCB_GL_INTEGRATION").empty())
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-}
-
 bool useItalianToolkitTexts(QCoreApplication& application)
 {
     auto* translator = new QTranslator(&application);

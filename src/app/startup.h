@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/toolkitenvironment.h"
 #include "capture/openx11display.h"
 
 class QCoreApplication;
@@ -13,10 +14,6 @@ namespace tinctor::app {
 
 // The refusal a second copy shows before it ends.
 void refuseSecondCopy(ui::Dialogs& dialogs);
-
-// Settings the toolkit reads before it starts: its messages are marked as this program's, and
-// since this program draws no OpenGL, the toolkit need not load the GL stack for it.
-void prepareToolkitEnvironment();
 
 // The toolkit's own texts (standard buttons, the scroll bars' menu) in Italian like the rest of
 // the program, whatever the user's locale. False when the toolkit's Italian translation is not

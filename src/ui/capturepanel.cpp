@@ -3,6 +3,7 @@
 #include "controlnames.h"
 #include "ui/form/formaccess.h"
 #include "ui/form/labeltext.h"
+#include "ui/form/readoutlayer.h"
 #include "ui/form/swatch.h"
 
 #include "capture/captureloop.h"
@@ -24,6 +25,9 @@ CapturePanel::CapturePanel(QWidget& form, CaptureLoop& loop)
     , m_percent(channelControls<QLabel>(form, mainform::CapturePercent))
     , m_html(control<QLabel>(form, mainform::CaptureHtml))
     , m_packed(control<QLabel>(form, mainform::CapturePacked))
+    , m_layer(ReadoutLayer::over({m_decimal[0], m_decimal[1], m_decimal[2], m_hex[0], m_hex[1],
+                                  m_hex[2], m_percent[0], m_percent[1], m_percent[2], &m_html,
+                                  &m_packed}))
 {}
 
 void CapturePanel::showSample(SampledColour sample)
@@ -31,14 +35,20 @@ void CapturePanel::showSample(SampledColour sample)
     const CaptureTexts texts = CaptureReadouts(sample);
     m_swatch.setColour(sample);
     writeText(m_colourText, texts.colourText);
+    const auto write = [this](QLabel& label, const ShortText& text) {
+        if (writeText(label, text) && m_layer != nullptr)
+            m_layer->written(label);
+    };
     for (std::size_t i = 0; i < 3; ++i)
-        writeText(*m_decimal[i], texts.decimal[i]);
+        write(*m_decimal[i], texts.decimal[i]);
     for (std::size_t i = 0; i < 3; ++i)
-        writeText(*m_hex[i], texts.hex[i]);
+        write(*m_hex[i], texts.hex[i]);
     for (std::size_t i = 0; i < 3; ++i)
-        writeText(*m_percent[i], texts.percent[i]);
-    writeText(m_html, texts.html);
-    writeText(m_packed, texts.packed);
+        write(*m_percent[i], texts.percent[i]);
+    write(m_html, texts.html);
+    write(m_packed, texts.packed);
+    if (m_layer != nullptr)
+        m_layer->repaintWritten();
 }
 
 void CapturePanel::toggleCapture()

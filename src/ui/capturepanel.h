@@ -14,6 +14,7 @@ class CaptureLoop;
 
 namespace tinctor::ui {
 
+class ReadoutLayer;
 class Swatch;
 
 // The capture panel's readouts and its on/off button.
@@ -37,6 +38,7 @@ private:
     std::array<QLabel*, 3> m_percent;
     QLabel& m_html;
     QLabel& m_packed;
+    ReadoutLayer* m_layer; // paints the readouts in one pass; nullptr: each paints itself
 };
 
 } // namespace tinctor::ui

@@ -8,6 +8,7 @@ class QWidget;
 
 namespace tinctor::ui {
 
+class ReadoutLayer;
 class Swatch;
 
 // The composition panel: three bars make a colour; a change of one bar rewrites that bar's
@@ -29,6 +30,7 @@ private:
     QLabel& m_packed;
     QLabel& m_html;
     Swatch& m_swatch;
+    ReadoutLayer* m_layer; // paints the readouts in one pass; nullptr: each paints itself
 };
 
 } // namespace tinctor::ui

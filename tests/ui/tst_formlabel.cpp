@@ -5,8 +5,9 @@
 
 using namespace tinctor;
 
-// A form label draws its text itself, from glyphs laid out once when the text comes back: it must
-// show exactly what a QLabel shows, with the border over it, whatever it was showing before.
+// A form label draws its text itself, from glyphs laid out once: it must show exactly what a QLabel
+// shows, with the border over it, whatever it was showing before, at the screen's device pixel
+// ratio (the suite runs this at 1 and at 2).
 class TestFormLabel final : public QObject {
     Q_OBJECT
 
@@ -112,6 +113,11 @@ void TestFormLabel::looksLikeALabel_data()
     QTest::newRow("packed negative")    << "-1"          << decimal  << QSize(145, 17);
     QTest::newRow("packed widest")      << "-2147483648" << decimal  << QSize(145, 17);
     QTest::newRow("html")               << "12ABF0"      << percent  << QSize(81, 17);
+    // Put together from its characters, or laid out whole where a pair is kerned.
+    QTest::newRow("ones")               << "11111"       << decimal  << QSize(89, 17);
+    QTest::newRow("hex letters")        << "7AFCEB"      << percent  << QSize(81, 17);
+    QTest::newRow("kerned pairs")       << "AVATAR"      << row      << QSize(60, 17);
+    QTest::newRow("kerned, bold")       << "LTAV"        << decimal  << QSize(89, 17);
     QTest::newRow("right-aligned")      << "HTML"        << caption  << QSize(33, 17);
     QTest::newRow("trailing space")     << "a b "        << caption  << QSize(60, 17);
     QTest::newRow("left, transparent")  << "ROSSO"       << row      << QSize(49, 17);

@@ -1,12 +1,11 @@
 #include "formlabel.h"
 
+#include "shapedtext.h"
+
 #include <QGlyphRun>
-#include <QHash>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSet>
-#include <QTextLayout>
 
 #include <optional>
 
@@ -14,70 +13,9 @@ namespace tinctor::ui {
 
 namespace {
 
-// A text laid out in one font, with the measures QPainter::drawText places one line by: its
-// advance, its natural width (trailing spaces included) and its height from ascent and descent,
-// unrounded.
-struct Shaped {
-    QList<QGlyphRun> glyphs;
-    qreal advance = 0;
-    qreal width = 0;
-    qreal height = 0;
-};
-
-struct ShapedKey {
-    QString text;
-    QFont font;
-    int dpi;
-
-    friend bool operator==(const ShapedKey&, const ShapedKey&) = default;
-};
-
-size_t qHash(const ShapedKey& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.text, key.font, key.dpi);
-}
-
-// The readouts show a few hundred texts over and over (the values of a channel), so every label
-// shares one store of laid-out texts: once a value has come back, its caption is drawn without
-// being shaped. A text is laid out for the store only the second time it is shown, since most
-// packed numbers and HTML codes are shown once: the first time it is drawn as QLabel draws it.
-// The store is emptied whenever it outgrows its bound.
-constexpr qsizetype ShapedBound = 2048;
-
-// The laid-out text, or nullptr the first time it is asked for.
-const Shaped* shaped(const QString& text, const QFont& font, const QPaintDevice& device)
-{
-    static QHash<ShapedKey, Shaped> store;
-    static QSet<ShapedKey> seenOnce;
-    ShapedKey key{text, font, device.logicalDpiY()};
-    if (const auto found = store.constFind(key); found != store.cend())
-        return &*found;
-    if (!seenOnce.remove(key)) {
-        if (seenOnce.size() >= ShapedBound)
-            seenOnce.clear();
-        seenOnce.insert(std::move(key));
-        return nullptr;
-    }
-    if (store.size() >= ShapedBound)
-        store.clear();
-
-    QTextLayout layout(text, font, &device);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(0x01000000);
-    layout.endLayout();
-    Shaped laidOut{layout.glyphRuns(), line.horizontalAdvance(), line.naturalTextWidth(),
-                   line.ascent() + line.descent()};
-    return &*store.insert(std::move(key), std::move(laidOut));
-}
-
 // Where QPainter::drawText puts a line in area; nullopt when it does not fit, for drawText clips
 // such a line, with other rounding.
-std::optional<QPointF> placeOf(const Shaped& line, const QRectF& area, Qt::Alignment align)
+std::optional<QPointF> placeOf(const ShapedText& line, const QRectF& area, Qt::Alignment align)
 {
     qreal x = 0;
     qreal boundsX = 0;
@@ -148,15 +86,18 @@ bool FormLabel::drawsTextItself() const
            (alignment() & Qt::AlignJustify) == 0 && isOneSimpleLine(text());
 }
 
-void FormLabel::drawText(QPainter& painter) const
+void FormLabel::drawText(QPainter& painter, const QRect& area) const
 {
     const QString shown = text();
     if (shown.isEmpty())
         return;
     painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
-    const QRect area = contentsRect();
     const Qt::Alignment align = alignment();
-    const Shaped* line = shaped(shown, font(), *this);
+    // Glyphs laid out beforehand land where QPainter::drawText puts them only on a device of
+    // whole pixels: at any other ratio the text is drawn as it comes.
+    const bool wholePixels =
+        painter.device() == nullptr || painter.device()->devicePixelRatio() == 1;
+    const ShapedText* line = wholePixels ? shapedText(shown, font(), *this) : nullptr;
     const std::optional<QPointF> place =
         line != nullptr ? placeOf(*line, area, align) : std::nullopt;
     if (!place) {
@@ -174,7 +115,7 @@ void FormLabel::paintEvent(QPaintEvent* event)
     if (testAttribute(Qt::WA_OpaquePaintEvent))
         painter.fillRect(event->rect(), palette().brush(backgroundRole()));
     if (drawsTextItself()) {
-        drawText(painter);
+        drawText(painter, contentsRect());
     } else {
         painter.end();
         QLabel::paintEvent(event);
@@ -185,6 +126,27 @@ void FormLabel::paintEvent(QPaintEvent* event)
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+bool FormLabel::paintInto(QPainter& painter, bool withBorder) const
+{
+    if (!drawsTextItself())
+        return false;
+    const QRect inside = contentsRect();
+    if (autoFillBackground())
+        painter.fillRect(withBorder ? rect() : inside, palette().brush(QPalette::Window));
+    painter.setFont(font());
+    drawText(painter, inside);
+    if (m_border && withBorder) {
+        // Kept to the label, as its own paint is: at a ratio of 2 the line's half pixel outside
+        // it would show.
+        painter.save();
+        painter.setClipRect(rect(), Qt::IntersectClip);
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.restore();
+    }
+    return true;
 }
 
 void FormLabel::mousePressEvent(QMouseEvent* event)

@@ -21,6 +21,12 @@ public:
     // Fills the label with colour, under its text.
     void setBackground(const QColor& colour);
 
+    // Paints the label as its own paint does, onto a painter whose origin is the label's top-left
+    // corner: for a layer that paints several labels in one pass (ReadoutLayer). Without the
+    // border, only what lies inside it. False, with nothing painted, for a label only QLabel's
+    // own paint can draw.
+    bool paintInto(QPainter& painter, bool withBorder) const;
+
 signals:
     // A press and release of the left button, both on the label.
     void clicked();
@@ -32,8 +38,8 @@ protected:
 
 private:
     bool drawsTextItself() const;
-    // Draws the text as QLabel would, from glyphs laid out before when it has them.
-    void drawText(QPainter& painter) const;
+    // Draws the text in area as QLabel would, from glyphs laid out before when it has them.
+    void drawText(QPainter& painter, const QRect& area) const;
 
     bool m_border = false;
     bool m_pressed = false;

@@ -1,0 +1,106 @@
+// The instructions of one capture tick, as callgrind counts them: a count that load elsewhere on
+// the machine does not move, unlike the CPU time bench/capturecpu measures. Run by
+// bench/instructions under valgrind --tool=callgrind --collect-atstart=no, on an X server:
+//
+//     tinctor_tickcost [TICKS]
+//
+// The main window shows the capture panel, fed by a stand-in screen: first over a colour that
+// changes at every tick (every readout but, at times, a percentage is rewritten, as when the
+// pointer moves), then over one that stays (as when it rests). Each tick is counted with the
+// repaint it causes, painted and flushed to the X server; the two runs of ticks are dumped apart,
+// as "moving" and "still". The X reads are not counted: the read floor pays them too.
+
+#include "capture/captureloop.h"
+#include "ui/mainwindow.h"
+
+#include "fakescreensampler.h"
+#include "scripteddialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QWindow>
+
+#include <valgrind/callgrind.h>
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace tinctor;
+
+namespace {
+
+constexpr int DefaultTicks = 200;
+// A program that has run a while has shown every channel value once.
+constexpr int WarmTicks = 256;
+
+// Processes what is pending (the repaint among it: painted, then flushed to the window) and waits
+// until the server has taken in the flushed pixels.
+void repaintAndFlush()
+{
+    QApplication::processEvents();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr)
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+bool waitUntilExposed(QWidget& window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!window.windowHandle()->isExposed() && clock.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    repaintAndFlush();
+    return window.windowHandle()->isExposed();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int ticks = argc > 1 ? std::atoi(argv[1]) : DefaultTicks;
+    if (ticks <= 0) {
+        std::fputs("usage: tinctor_tickcost [TICKS]\n", stderr);
+        return 2;
+    }
+    int toolkitArgumentCount = 1;
+    QApplication application(toolkitArgumentCount, argv);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        std::fputs("tinctor_tickcost: needs an X server (DISPLAY)\n", stderr);
+        return 1;
+    }
+    test::ScriptedDialogs dialogs;
+    ui::MainWindow window(dialogs);
+    auto screen = std::make_unique<test::FakeScreenSampler>();
+    auto* fake = screen.get();
+    window.captureLoop().setSampler(std::move(screen));
+    window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+    window.show();
+    if (!waitUntilExposed(window)) {
+        std::fputs("tinctor_tickcost: the window is not exposed\n", stderr);
+        return 1;
+    }
+
+    SampledColour colour = 0x12ABF0;
+    const auto tick = [&](bool changing) {
+        if (changing)
+            colour = (colour + 0x010203) & 0xFFFFFF;
+        fake->setColour(colour);
+        window.captureLoop().tick();
+        repaintAndFlush();
+    };
+    for (int i = 0; i < WarmTicks; ++i)
+        tick(true);
+
+    for (const bool changing : {true, false}) {
+        CALLGRIND_TOGGLE_COLLECT;
+        for (int i = 0; i < ticks; ++i)
+            tick(changing);
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(changing ? "moving" : "still");
+    }
+    std::printf("%d\n", ticks);
+    return 0;
+}
