@@ -8,7 +8,9 @@ namespace tinctor::app {
 // XDG_RUNTIME_DIR when it names one, or else the fallback every Qt program takes, runtime-USER in
 // the temporary directory. Private means a directory, not a link, owned by this user, with mode
 // 0700 exactly; a missing one is made so. The same rules as the toolkit's, so that the toolkit
-// takes what is found here without a word.
+// takes what is found here without a word. On Windows: the program's own folder in the user's
+// local application data, where the toolkit's runtime location (the home folder) is no place for a
+// lock file.
 struct RuntimeDirectory {
     QString path;                    // empty when neither place will do
     bool environmentRefused = false; // XDG_RUNTIME_DIR is set, but not to a private directory
