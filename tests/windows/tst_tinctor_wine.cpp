@@ -106,9 +106,14 @@ void TestTinctorWine::initTestCase()
 {
     QVERIFY2(m_session.isReady(), qPrintable(m_session.errorString()));
     QVERIFY2(QFile::exists(QStringLiteral(TINCTOR_EXE)), "tinctor.exe is not built");
-    // As a Windows session does, the prefix's server, desktop and clipboard stay up between
-    // programs until the run ends.
-    QVERIFY(m_session.run(wineServer(), {QStringLiteral("-p")}, wineEnvironment()).ok());
+    // WORKAROUND: Wine ends its desktop process, and the Windows clipboard it serves to X with it,
+    // a moment after the prefix's last program ends; a Windows session keeps its clipboard. A
+    // command prompt that waits on its input stands for the rest of the session until the run
+    // ends, so that a copy can outlive the program as it does on Windows.
+    QProcess& shell = m_session.startClient(
+        QStringLiteral(WINE_LOADER),
+        {.arguments = {QStringLiteral("cmd.exe")}, .environment = wineEnvironment()});
+    QVERIFY(shell.waitForStarted());
     QDir().mkpath(QStringLiteral(WINE_SHOTS));
 }
 
@@ -125,7 +130,7 @@ void TestTinctorWine::cleanup()
             program->waitForFinished(EndMs);
         }
     m_started.clear();
-    // The next test starts from no window at all.
+    // The next test starts from no window at all; the session's command prompt stays.
     QVERIFY(waitForCount(m_session, MainTitle, 0, WindowMs));
 }
 
