@@ -53,6 +53,39 @@ bool ended(QProcess& program)
     return program.state() == QProcess::NotRunning || program.waitForFinished(EndMs);
 }
 
+// Chooses an item of the copy menu with the keyboard and gives back what then stands on the
+// clipboard, as TinctorDriver::copy does on X11, but without waiting to see the menu: under Wine
+// the toolkit's menus are windows with no title to find them by, and there is no need to. Wine
+// queues the keys for the program in the order they were typed, and the toolkit hands those that
+// come once the menu is open to the menu, whichever window has the X focus.
+std::optional<QByteArray> copyWithMenu(const XSession& session, const TinctorDriver& tinctor,
+                                       TinctorDriver::Copy item, bool answerMessage = false)
+{
+    const std::optional<QByteArray> before = session.clipboard();
+    QStringList keys{QStringLiteral("alt+c")};
+    constexpr int Items = 5;
+    const int index = int(item);
+    for (int i = 0; i <= index && index < Items / 2 + 1; ++i)
+        keys << QStringLiteral("Down");
+    for (int i = Items - 1; i >= index && index >= Items / 2 + 1; --i)
+        keys << QStringLiteral("Up");
+    keys << QStringLiteral("Return");
+    if (answerMessage)
+        keys << QStringLiteral("Return");
+    if (!tinctor.keys(keys.join(QLatin1Char(' '))))
+        return std::nullopt;
+    // The copy comes when the program gets to the choice: wait until the clipboard changes (a
+    // copy of the very same text waits to the bound and is read all the same).
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<QByteArray> now = session.clipboard();
+    while (now == before && clock.elapsed() < WindowMs) {
+        QTest::qWait(50);
+        now = session.clipboard();
+    }
+    return now;
+}
+
 } // namespace
 
 class TestTinctorWine final : public QObject {
@@ -233,7 +266,8 @@ void TestTinctorWine::readsKnownColours()
     QVERIFY2(tinctor->waitForCaptureSwatch(colour, WindowMs),
              qPrintable(tinctor->captureSwatch().name()));
     // Capture stays on: the copy menu opens over the pointer and copies what lay there.
-    QCOMPARE(tinctor->copy(TinctorDriver::Copy::Html), std::optional<QByteArray>(html));
+    QCOMPARE(copyWithMenu(m_session, *tinctor, TinctorDriver::Copy::Html),
+             std::optional<QByteArray>(html));
 }
 
 void TestTinctorWine::solidColourInEveryForm()
@@ -248,11 +282,13 @@ void TestTinctorWine::solidColourInEveryForm()
     keepShot(m_session.screenshot(tinctor->window()), QStringLiteral("captured-12abf0"));
 
     using Copy = TinctorDriver::Copy;
-    QCOMPARE(tinctor->copy(Copy::Rgb), std::optional<QByteArray>("18-171-240"));
-    QCOMPARE(tinctor->copy(Copy::Hex), std::optional<QByteArray>("12-AB-F0"));
-    QCOMPARE(tinctor->copy(Copy::Percent), std::optional<QByteArray>("7-67-94"));
-    QCOMPARE(tinctor->copy(Copy::Packed), std::optional<QByteArray>("15772434"));
-    QCOMPARE(tinctor->copy(Copy::Html), std::optional<QByteArray>("12ABF0"));
+    QCOMPARE(copyWithMenu(m_session, *tinctor, Copy::Rgb), std::optional<QByteArray>("18-171-240"));
+    QCOMPARE(copyWithMenu(m_session, *tinctor, Copy::Hex), std::optional<QByteArray>("12-AB-F0"));
+    QCOMPARE(copyWithMenu(m_session, *tinctor, Copy::Percent),
+             std::optional<QByteArray>("7-67-94"));
+    QCOMPARE(copyWithMenu(m_session, *tinctor, Copy::Packed),
+             std::optional<QByteArray>("15772434"));
+    QCOMPARE(copyWithMenu(m_session, *tinctor, Copy::Html), std::optional<QByteArray>("12ABF0"));
 }
 
 void TestTinctorWine::clickedReadoutIsCopied()
@@ -295,8 +331,10 @@ void TestTinctorWine::findSetsTheComposition()
     keepShot(m_session.screenshot(tinctor->window()), QStringLiteral("found-12abf0"));
     // The composition holds the colour found: the copy menu, from the composition panel, copies
     // it once its message is answered.
-    QCOMPARE(tinctor->copy(TinctorDriver::Copy::Html, true), std::optional<QByteArray>("12ABF0"));
-    QCOMPARE(tinctor->copy(TinctorDriver::Copy::Hex, true), std::optional<QByteArray>("12-AB-F0"));
+    QCOMPARE(copyWithMenu(m_session, *tinctor, TinctorDriver::Copy::Html, true),
+             std::optional<QByteArray>("12ABF0"));
+    QCOMPARE(copyWithMenu(m_session, *tinctor, TinctorDriver::Copy::Hex, true),
+             std::optional<QByteArray>("12-AB-F0"));
 }
 
 void TestTinctorWine::secondStartIsRefused()
@@ -351,7 +389,8 @@ void TestTinctorWine::copyOutlivesTheProgram()
     QVERIFY(m_session.movePointer({25, 25}));
     QVERIFY(tinctor->waitForCaptureSwatch(QColor(0x12, 0xab, 0xf0), WindowMs));
     QVERIFY(tinctor->keys(QStringLiteral("alt+d")));
-    QCOMPARE(tinctor->copy(TinctorDriver::Copy::Hex), std::optional<QByteArray>("12-AB-F0"));
+    QCOMPARE(copyWithMenu(m_session, *tinctor, TinctorDriver::Copy::Hex),
+             std::optional<QByteArray>("12-AB-F0"));
     QVERIFY(tinctor->keys(QStringLiteral("alt+e")));
     QVERIFY(ended(tinctor->process()));
     QCOMPARE(tinctor->process().exitCode(), 0);
