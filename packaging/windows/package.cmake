@@ -59,7 +59,7 @@ endif()
 
 set(setup "${BUILD_DIR}/${BASE}-setup.exe")
 math(EXPR sizeKb "(${total} + 1023) / 1024")
-execute_process(COMMAND "${MAKENSIS}" -V2 "-DSTAGE=${STAGE}" "-DOUTFILE=${setup}"
+execute_process(COMMAND "${MAKENSIS}" -V2 -WX "-DSTAGE=${STAGE}" "-DOUTFILE=${setup}"
         "-DSIZE_KB=${sizeKb}" "${NSI}"
     RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
