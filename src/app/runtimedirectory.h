@@ -24,4 +24,10 @@ RuntimeDirectory findRuntimeDirectory(const QString& environment, const QString&
 // on standard error when XDG_RUNTIME_DIR names a directory that cannot be used.
 RuntimeDirectory settleRuntimeDirectory();
 
+// Where the single-copy guard's lock file goes; empty when nowhere, the copy then unguarded. On
+// Unix: the toolkit's runtime location, which settleRuntimeDirectory has made the directory found,
+// if any. On Windows: tinctor.lock in the program's folder found, and nowhere without one: the
+// toolkit's runtime location there is the home folder.
+QString lockFilePath(const RuntimeDirectory& found);
+
 } // namespace tinctor::app

@@ -43,4 +43,9 @@ RuntimeDirectory settleRuntimeDirectory()
         {}, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
+QString lockFilePath(const RuntimeDirectory& found)
+{
+    return found.path.isEmpty() ? QString() : found.path + QStringLiteral("/tinctor.lock");
+}
+
 } // namespace tinctor::app

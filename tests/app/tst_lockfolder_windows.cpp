@@ -50,18 +50,20 @@ void TestLockFolderWindows::programFolder()
     }
 
     const RuntimeDirectory place = findRuntimeDirectory({}, localData.path());
-    QCOMPARE(place.environmentRefused, false);
     if (!found) {
         QCOMPARE(place.path, QString());
         QVERIFY(QFileInfo(folder).isFile()); // left as it was
-        // With no place, the guard is unguarded: it never refuses a start for want of one.
-        InstanceGuard guard{QString()};
+        // With no place, the guard is unguarded, never in the home folder, the toolkit's runtime
+        // location: it never refuses a start for want of one.
+        QCOMPARE(lockFilePath(place), QString());
+        InstanceGuard guard(lockFilePath(place));
         QCOMPARE(guard.state(), InstanceGuard::State::Unguarded);
         return;
     }
     QCOMPARE(QDir(place.path), QDir(folder));
     QVERIFY(QFileInfo(folder).isDir());
-    InstanceGuard guard(place.path + QStringLiteral("/tinctor.lock"));
+    QCOMPARE(lockFilePath(place), QDir::cleanPath(folder) + QStringLiteral("/tinctor.lock"));
+    InstanceGuard guard(lockFilePath(place));
     QCOMPARE(guard.state(), InstanceGuard::State::Sole);
 }
 
@@ -81,8 +83,8 @@ void TestLockFolderWindows::secondGuardIsRefused()
 {
     QTemporaryDir localData;
     QVERIFY(localData.isValid());
-    const QString lock =
-        findRuntimeDirectory({}, localData.path()).path + QStringLiteral("/tinctor.lock");
+    const QString lock = lockFilePath(findRuntimeDirectory({}, localData.path()));
+    QVERIFY(!lock.isEmpty());
     {
         InstanceGuard first(lock);
         QCOMPARE(first.state(), InstanceGuard::State::Sole);

@@ -324,6 +324,8 @@ void TestTinctorWine::findSetsTheComposition()
          {QStringLiteral("1 2"), QStringLiteral("A B"), QStringLiteral("F 0")}) {
         const auto prompt = m_session.waitForWindow(FindTitle, WindowMs);
         QVERIFY(prompt);
+        if (digits.startsWith(QLatin1Char('1'))) // its buttons: "OK" and "Annulla"
+            keepShot(m_session.screenshot(*prompt), QStringLiteral("find-prompt"));
         QVERIFY(m_session.pressKeys(*prompt, QStringLiteral("ctrl+a ") + digits +
                                                  QStringLiteral(" Return")));
         QVERIFY(waitForCount(m_session, FindTitle, 0, WindowMs));
@@ -382,20 +384,22 @@ void TestTinctorWine::informationThenExit()
 
 void TestTinctorWine::copyOutlivesTheProgram()
 {
-    QVERIFY(m_session.paintRoot(QStringLiteral("#12abf0")));
+    // A colour no other test copies: what stands on the clipboard at the end is this program's
+    // copy, not one an earlier program left there.
+    QVERIFY(m_session.paintRoot(QStringLiteral("#5a3c1e")));
     const auto tinctor = startDriven();
     QVERIFY(tinctor && tinctor->isReady());
     QVERIFY(tinctor->startCapture());
     QVERIFY(m_session.movePointer({25, 25}));
-    QVERIFY(tinctor->waitForCaptureSwatch(QColor(0x12, 0xab, 0xf0), WindowMs));
+    QVERIFY(tinctor->waitForCaptureSwatch(QColor(0x5a, 0x3c, 0x1e), WindowMs));
     QVERIFY(tinctor->keys(QStringLiteral("alt+d")));
     QCOMPARE(copyWithMenu(m_session, *tinctor, TinctorDriver::Copy::Hex),
-             std::optional<QByteArray>("12-AB-F0"));
+             std::optional<QByteArray>("5A-3C-1E"));
     QVERIFY(tinctor->keys(QStringLiteral("alt+e")));
     QVERIFY(ended(tinctor->process()));
     QCOMPARE(tinctor->process().exitCode(), 0);
     // Wine's own clipboard holds it now, as Windows' would.
-    QCOMPARE(m_session.clipboard(), std::optional<QByteArray>("12-AB-F0"));
+    QCOMPARE(m_session.clipboard(), std::optional<QByteArray>("5A-3C-1E"));
 }
 
 void TestTinctorWine::startAfterAKillIsNotRefused()
