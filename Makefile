@@ -86,7 +86,14 @@ soak: deps
 #                scripts/check-package then proves it installs and starts on a clean Debian 12
 # make windows - the Windows back end and version resource, checked with the MinGW-w64 cross
 #                compiler (the configure step looks for it again once it is installed)
-.PHONY: package windows
+# make windows-qt      - Qt for Windows, cross-built from Debian's qt6-base source with MinGW-w64
+#                        into a cache outside the tree (scripts/build-qt-windows): about two
+#                        CPU-hours, once per machine; nothing to do once it is there
+# make windows-package - tinctor.exe built against that Qt (the windows-app preset), packed into
+#                        build/windows-app/tinctor-VERSION-windows-x64.zip, a folder that runs
+#                        where it is unpacked, and tinctor-VERSION-windows-x64-setup.exe, a
+#                        per-user installer
+.PHONY: package windows windows-qt windows-package
 
 package:
 	@scripts/install-deps package
@@ -98,3 +105,11 @@ windows: deps
 	@scripts/install-deps windows
 	cmake --preset $(TEST_PRESET)
 	ctest --preset $(TEST_PRESET) -L windows
+
+windows-qt:
+	@scripts/install-deps run windows
+	nice scripts/build-qt-windows
+
+windows-package: windows-qt
+	@test -f build/windows-app/build.ninja || cmake --preset windows-app
+	cmake --build --preset windows-app --target windows-package

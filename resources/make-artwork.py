@@ -3,6 +3,7 @@
 makes are committed, so building needs neither this script nor its tools.
 
 tinctor.png  32 x 32, 16 colours: red, dark green and blue bands, 10, 12 and 10 pixels wide.
+tinctor.ico  the same picture as the Windows program's icon (tinctor.exe, its Start menu entry).
 card.png     32 x 32, 16 colours: a light grey tile, bevelled frame, one engraved capital T.
 gradient.png 2 x 89, 24 bits: the information window's background, pale to dark blue twice.
 title.png    124 x 28, 256 colours: TINCTOR in bold capitals, each letter rainbow-filled
@@ -50,6 +51,16 @@ def write_indexed16(path, pixels):
 def main_icon():
     row = [RED] * 10 + [DARK_GREEN] * 12 + [BLUE] * 10
     write_indexed16("tinctor.png", [row[:] for _ in range(32)])
+
+
+def windows_icon():
+    """An icon file with one image, tinctor.png itself: Windows reads PNG entries since Vista."""
+    with open("tinctor.png", "rb") as f:
+        png = f.read()
+    header = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", 32, 32, 16, 0, 1, 4, len(png), 6 + 16)
+    with open("tinctor.ico", "wb") as f:
+        f.write(header + entry + png)
 
 
 def card_icon():
@@ -112,6 +123,7 @@ def title():
 
 if __name__ == "__main__":
     main_icon()
+    windows_icon()
     card_icon()
     gradient()
     title()

@@ -41,7 +41,7 @@ int main(int argc, char* argv[])
     ui::centreOnScreen(window);
     window.captureLoop().setSampler(
         createScreenSampler(chooseSamplerBackend(currentSession()), std::move(display)));
-    app::InstanceGuard guard(app::InstanceGuard::defaultLockPath());
+    app::InstanceGuard guard(app::lockFilePath(runtime));
     switch (guard.state()) {
     case app::InstanceGuard::State::AnotherRuns:
         app::refuseSecondCopy(dialogs);

@@ -1,5 +1,7 @@
 #include "runtimedirectory.h"
 
+#include "instanceguard.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -93,6 +95,11 @@ RuntimeDirectory settleRuntimeDirectory()
     }
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(found.path));
     return found;
+}
+
+QString lockFilePath(const RuntimeDirectory&)
+{
+    return InstanceGuard::defaultLockPath();
 }
 
 } // namespace tinctor::app

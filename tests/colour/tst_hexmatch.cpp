@@ -57,7 +57,11 @@ void TestHexMatch::everyValueHasExactlyItsOwnSpellings()
         QCOMPARE(valueNamedBy(digits), std::optional<int>(v));
         QCOMPARE(valueNamedBy(lower), std::optional<int>(v));
         QCOMPARE(valueNamedBy(std::string(hexPair(v).view())), std::optional<int>(v));
-        QVERIFY(!hexAnswerMatches("0" + std::string(hexPair(v).view()), v));
+        // WORKAROUND: GCC 12 at -O3 (the Windows build) takes "0" + std::string for an
+        // overlapping copy (-Wrestrict, a false alarm): the text is built up instead.
+        std::string padded = "0";
+        padded += hexPair(v).view();
+        QVERIFY(!hexAnswerMatches(padded, v));
     }
     QVERIFY(!hexAnswerMatches("0", -1));
     QVERIFY(!hexAnswerMatches("100", 256));

@@ -22,13 +22,25 @@ TinctorDriver::TinctorDriver(XSession& session, const ClientOptions& options)
     : m_session(session)
     , m_process(&session.startTinctor(options))
 {
-    m_window = session.waitForWindow(QStringLiteral("Tinctor"));
+    awaitMainWindow();
+}
+
+TinctorDriver::TinctorDriver(XSession& session, QProcess& started)
+    : m_session(session)
+    , m_process(&started)
+{
+    awaitMainWindow();
+}
+
+void TinctorDriver::awaitMainWindow()
+{
+    m_window = m_session.waitForWindow(QStringLiteral("Tinctor"));
     if (!m_window) {
         m_error = QStringLiteral("no main window: %1")
                       .arg(QString::fromLocal8Bit(m_process->readAllStandardError()));
         return;
     }
-    if (const auto place = session.geometry(*m_window))
+    if (const auto place = m_session.geometry(*m_window))
         m_scale = qreal(place->client.width()) / DesignSize.width();
 }
 

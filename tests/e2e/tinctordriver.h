@@ -15,6 +15,8 @@ public:
     enum class Copy { Rgb, Hex, Percent, Packed, Html };
 
     TinctorDriver(XSession& session, const ClientOptions& options = {});
+    // The same for a program the session has already started: the Windows build under Wine.
+    TinctorDriver(XSession& session, QProcess& started);
 
     // False, with the reason in errorString(), when the main window did not come up.
     bool isReady() const { return m_window.has_value(); }
@@ -43,6 +45,8 @@ public:
     QPoint onScreen(QPoint designPixel) const;
 
 private:
+    void awaitMainWindow();
+
     XSession& m_session;
     QProcess* m_process;
     std::optional<WindowId> m_window;

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Compiles tinctor.rc with a Windows resource compiler and reads back the version resource, to
-check what Windows will show in the program's properties.
+check what Windows will show in the program's properties, and the icon Explorer and the Start
+menu show: the program's own picture.
 
-Usage: check_version_resource.py WINDRES tinctor.rc
+Usage: check_version_resource.py WINDRES tinctor.rc ICON.png
 """
 
 import os
@@ -11,6 +12,8 @@ import subprocess
 import sys
 import tempfile
 
+RT_ICON = 3
+RT_GROUP_ICON = 14
 RT_VERSION = 16
 ITALIAN = 0x0410
 WESTERN_EUROPEAN = 1252
@@ -84,7 +87,25 @@ def compile_resource(windres, script):
             return f.read()
 
 
-def main(windres, script):
+def check_icon(data, picture):
+    """One icon group, first in the file, naming one 32 x 32 image that is the picture itself."""
+    with open(picture, "rb") as f:
+        expected = f.read()
+    groups = [body for kind, _lang, body in resources(data) if kind == RT_GROUP_ICON]
+    images = [body for kind, _lang, body in resources(data) if kind == RT_ICON]
+    if len(groups) != 1 or len(images) != 1:
+        return [f"{len(groups)} icon groups and {len(images)} icons, expected one of each"]
+    _reserved, kind, count = struct.unpack_from("<HHH", groups[0], 0)
+    width, height = struct.unpack_from("<BB", groups[0], 6)
+    failures = []
+    if (kind, count, width, height) != (1, 1, 32, 32):
+        failures.append(f"icon group of type {kind} with {count} images of {width}x{height}")
+    if images[0] != expected:
+        failures.append(f"the icon is not {picture}")
+    return failures
+
+
+def main(windres, script, picture):
     data = compile_resource(windres, script)
     versions = [(lang, body) for kind, lang, body in resources(data) if kind == RT_VERSION]
     if len(versions) != 1:
@@ -100,7 +121,7 @@ def main(windres, script):
     if numbers != (10, 0, 0, 0):
         sys.exit(f"file version numbers {numbers}, expected (10, 0, 0, 0)")
 
-    failures = []
+    failures = check_icon(data, picture)
     by_name = {block[0]: block for block in blocks}
     tables = by_name["StringFileInfo"][2]
     if [table[0] for table in tables] != ["041004E4"]:
@@ -119,4 +140,4 @@ def main(windres, script):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(sys.argv[1], sys.argv[2], sys.argv[3])

@@ -6,6 +6,7 @@
 #include "xsession.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,7 +33,13 @@ constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 constexpr qint64 Red = 0x0000FF; // sampled colours keep red in the lowest byte
 constexpr qint64 Blue = 0xFF0000;
-constexpr int AnswerMs = 20000; // the first answer waits for Wine to make its prefix
+// Each wait below ends at the event it waits for: the probe's answer, or the probe's end. These
+// bounds only keep a hung Wine from holding the test until CTest kills it without a word; they
+// are not a guess at speed. The first start makes the private prefix (wineboot), which on a busy
+// machine, or with the test itself built with the sanitizers, can take a minute or more: that wait
+// gets most of the test's 180 s.
+constexpr int PrefixMadeMs = 150000;
+constexpr int AnswerMs = 60000;
 
 } // namespace
 
@@ -49,12 +56,14 @@ private slots:
 
 private:
     QList<QByteArray> ask(const QByteArray& request);
+    QList<QByteArray> answerTo(const QByteArray& tag, int boundMs);
     bool paint(const QString& root) const;
     QStringList wineEnvironment() const;
 
     XSession m_session{{QSize(ScreenWidth, ScreenHeight), false}};
     QTemporaryDir m_prefix;
     QProcess* m_probe = nullptr;
+    quint64 m_lastTag = 0; // @0 is the probe's "ready"
 };
 
 QStringList TestWindowsSamplerWine::wineEnvironment() const
@@ -72,6 +81,7 @@ void TestWindowsSamplerWine::initTestCase()
     m_probe = &m_session.startClient(wineLoader(), {.arguments = {QStringLiteral(WINDOWS_PROBE)},
                                                     .environment = wineEnvironment()});
     QVERIFY2(m_probe->waitForStarted(), qPrintable(m_probe->errorString()));
+    QCOMPARE(answerTo("@0", PrefixMadeMs), (QList<QByteArray>{"ready"}));
 }
 
 void TestWindowsSamplerWine::cleanupTestCase()
@@ -85,13 +95,31 @@ void TestWindowsSamplerWine::cleanupTestCase()
                   {QStringLiteral("-k")}, wineEnvironment());
 }
 
+// The fields after the tag of the first line that carries it. Lines without it are passed over:
+// Wine's own words, or the answer to a question whose asker stopped waiting. Empty when the probe
+// ends or stays silent past the bound.
+QList<QByteArray> TestWindowsSamplerWine::answerTo(const QByteArray& tag, int boundMs)
+{
+    QDeadlineTimer bound(boundMs);
+    for (;;) {
+        while (m_probe->canReadLine()) {
+            QList<QByteArray> fields = m_probe->readLine().trimmed().split(' ');
+            if (fields.value(0) == tag) {
+                fields.removeFirst();
+                return fields;
+            }
+        }
+        if (m_probe->state() != QProcess::Running || bound.hasExpired() ||
+            !m_probe->waitForReadyRead(static_cast<int>(bound.remainingTime())))
+            return {};
+    }
+}
+
 QList<QByteArray> TestWindowsSamplerWine::ask(const QByteArray& request)
 {
-    m_probe->write(request + '\n');
-    while (!m_probe->canReadLine())
-        if (!m_probe->waitForReadyRead(AnswerMs))
-            return {};
-    return m_probe->readLine().trimmed().split(' ');
+    const QByteArray tag = '@' + QByteArray::number(++m_lastTag);
+    m_probe->write(tag + ' ' + request + '\n');
+    return answerTo(tag, AnswerMs);
 }
 
 bool TestWindowsSamplerWine::paint(const QString& root) const

@@ -1,7 +1,0 @@
-#include "clipboardhandoff.h"
-
-namespace tinctor::app {
-
-void keepClipboard() {}
-
-} // namespace tinctor::app

@@ -1,0 +1,433 @@
+// The real tinctor.exe, built for Windows against the cached Qt, run under Wine on a private X
+// server with openbox, and driven from outside as a user would: real X input, known root colours,
+// and the X clipboard, which Wine bridges to the Windows one. One prefix serves the whole run (made
+// by the windows_e2e_prefix fixture), its server kept up from the first test to the last as a
+// Windows session would be, so that the Windows clipboard outlives each program.
+
+#include "tinctordriver.h"
+#include "xsession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace tinctor::e2e;
+
+namespace {
+
+constexpr QSize Screen{1280, 1024};
+// The main window's area and the information window's, in design pixels: as on Linux.
+constexpr QSize MainWindowSize{364, 265};
+constexpr QSize InformationSize{321, 193};
+// The packed-number readout of the capture panel, in the window's design pixels.
+constexpr QPoint CapturePackedNumber{8 + 1 + 64 + 72, 32 + 1 + 112 + 8};
+
+const QString MainTitle = QStringLiteral("Tinctor");
+const QString RefusalTitle = QStringLiteral("Rileva istanza attiva");
+const QString FindTitle = QStringLiteral("Trova Colore");
+
+// Every wait ends at its event. The bounds keep a hung Wine from holding the run until CTest
+// kills it without a word; they are not a guess at speed. Wine's first program on a display also
+// starts the prefix's desktop and services, which on a busy machine takes tens of seconds.
+constexpr int FirstWindowMs = 120000;
+constexpr int WindowMs = 30000;
+constexpr int EndMs = 30000;
+
+bool waitForCount(const XSession& session, const QString& title, int count, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (session.mappedWindows(title).size() != count) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+bool ended(QProcess& program)
+{
+    return program.state() == QProcess::NotRunning || program.waitForFinished(EndMs);
+}
+
+// Chooses an item of the copy menu with the keyboard and gives back what then stands on the
+// clipboard, as TinctorDriver::copy does on X11, but without waiting to see the menu: under Wine
+// the toolkit's menus are windows with no title to find them by, and there is no need to. Wine
+// queues the keys for the program in the order they were typed, and the toolkit hands those that
+// come once the menu is open to the menu, whichever window has the X focus.
+std::optional<QByteArray> copyWithMenu(const XSession& session, const TinctorDriver& tinctor,
+                                       TinctorDriver::Copy item, bool answerMessage = false)
+{
+    const std::optional<QByteArray> before = session.clipboard();
+    QStringList keys{QStringLiteral("alt+c")};
+    constexpr int Items = 5;
+    const int index = int(item);
+    for (int i = 0; i <= index && index < Items / 2 + 1; ++i)
+        keys << QStringLiteral("Down");
+    for (int i = Items - 1; i >= index && index >= Items / 2 + 1; --i)
+        keys << QStringLiteral("Up");
+    keys << QStringLiteral("Return");
+    if (answerMessage)
+        keys << QStringLiteral("Return");
+    if (!tinctor.keys(keys.join(QLatin1Char(' '))))
+        return std::nullopt;
+    // The copy comes when the program gets to the choice: wait until the clipboard changes (a
+    // copy of the very same text waits to the bound and is read all the same).
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<QByteArray> now = session.clipboard();
+    while (now == before && clock.elapsed() < WindowMs) {
+        QTest::qWait(50);
+        now = session.clipboard();
+    }
+    return now;
+}
+
+} // namespace
+
+class TestTinctorWine final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void mapsCentredAsDesigned();
+    void readsKnownColours_data();
+    void readsKnownColours();
+    void solidColourInEveryForm();
+    void clickedReadoutIsCopied();
+    void findSetsTheComposition();
+    void secondStartIsRefused();
+    void informationThenExit();
+    void copyOutlivesTheProgram();
+    void startAfterAKillIsNotRefused();
+
+private:
+    QStringList wineEnvironment() const;
+    QProcess& startProgram();
+    // Starts a copy and drives it once its main window is up.
+    std::unique_ptr<TinctorDriver> startDriven();
+    QString wineServer() const;
+    void keepShot(const QImage& shot, const QString& name) const;
+    QStringList lockFiles() const;
+
+    XSession m_session{{Screen, true}};
+    QList<QProcess*> m_started;
+};
+
+QString TestTinctorWine::wineServer() const
+{
+    return QFileInfo(QStringLiteral(WINE_LOADER)).dir().filePath(QStringLiteral("wineserver"));
+}
+
+QStringList TestTinctorWine::wineEnvironment() const
+{
+    QString path;
+    for (const QString& folder : QStringLiteral(WINDOWS_DLL_PATH).split(QLatin1Char(':')))
+        path += QStringLiteral("Z:") + QDir::toNativeSeparators(folder).replace('/', '\\') + ';';
+    return {QStringLiteral("WINEPREFIX=" WINE_PREFIX), QStringLiteral("WINEDEBUG=-all"),
+            QStringLiteral("WINEDLLOVERRIDES=mscoree=;mshtml="),
+            QStringLiteral("WINEPATH=") + path};
+}
+
+void TestTinctorWine::initTestCase()
+{
+    QVERIFY2(m_session.isReady(), qPrintable(m_session.errorString()));
+    QVERIFY2(QFile::exists(QStringLiteral(TINCTOR_EXE)), "tinctor.exe is not built");
+    // WORKAROUND: Wine ends its desktop process, and the Windows clipboard it serves to X with it,
+    // a moment after the prefix's last program ends; a Windows session keeps its clipboard. A
+    // command prompt that waits on its input stands for the rest of the session until the run
+    // ends, so that a copy can outlive the program as it does on Windows.
+    QProcess& shell = m_session.startClient(
+        QStringLiteral(WINE_LOADER),
+        {.arguments = {QStringLiteral("cmd.exe")}, .environment = wineEnvironment()});
+    QVERIFY(shell.waitForStarted());
+    QDir().mkpath(QStringLiteral(WINE_SHOTS));
+}
+
+void TestTinctorWine::cleanupTestCase()
+{
+    m_session.run(wineServer(), {QStringLiteral("-k")}, wineEnvironment());
+}
+
+void TestTinctorWine::cleanup()
+{
+    for (QProcess* program : std::as_const(m_started))
+        if (program->state() != QProcess::NotRunning) {
+            program->kill();
+            program->waitForFinished(EndMs);
+        }
+    m_started.clear();
+    // The next test starts from no window at all; the session's command prompt stays.
+    QVERIFY(waitForCount(m_session, MainTitle, 0, WindowMs));
+}
+
+QProcess& TestTinctorWine::startProgram()
+{
+    QProcess& program = m_session.startClient(
+        QStringLiteral(WINE_LOADER),
+        {.arguments = {QStringLiteral(TINCTOR_EXE)}, .environment = wineEnvironment()});
+    m_started << &program;
+    return program;
+}
+
+std::unique_ptr<TinctorDriver> TestTinctorWine::startDriven()
+{
+    const qsizetype before = m_session.mappedWindows(MainTitle).size();
+    QProcess& program = startProgram();
+    if (!waitForCount(m_session, MainTitle, int(before) + 1, FirstWindowMs))
+        return nullptr;
+    return std::make_unique<TinctorDriver>(m_session, program);
+}
+
+void TestTinctorWine::keepShot(const QImage& shot, const QString& name) const
+{
+    // Kept for a person to look at: fonts, frames and layout as Wine draws them.
+    shot.save(QStringLiteral(WINE_SHOTS "/") + name + QStringLiteral(".png"));
+}
+
+QStringList TestTinctorWine::lockFiles() const
+{
+    // The program's folder in the local application data of whoever Wine says the user is.
+    QStringList found;
+    const QDir users(QStringLiteral(WINE_PREFIX "/drive_c/users"));
+    for (const QString& user : users.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString lock =
+            users.filePath(user + QStringLiteral("/AppData/Local/Tinctor/tinctor.lock"));
+        if (QFile::exists(lock))
+            found << lock;
+    }
+    return found;
+}
+
+void TestTinctorWine::mapsCentredAsDesigned()
+{
+    const auto tinctor = startDriven();
+    QVERIFY(tinctor && tinctor->isReady());
+    const auto place = m_session.geometry(tinctor->window());
+    QVERIFY(place);
+    QCOMPARE(place->client.size(), MainWindowSize);
+    // Centred by its outer size, the window manager's frame included, to the pixel.
+    const QRect outer = place->outer();
+    const QPoint centred((Screen.width() - outer.width()) / 2,
+                         (Screen.height() - outer.height()) / 2);
+    QVERIFY2(outer.topLeft() == centred,
+             qPrintable(QStringLiteral("outer %1,%2 %3x%4, frame %5 %6 %7 %8")
+                            .arg(outer.x())
+                            .arg(outer.y())
+                            .arg(outer.width())
+                            .arg(outer.height())
+                            .arg(place->frame.left())
+                            .arg(place->frame.top())
+                            .arg(place->frame.right())
+                            .arg(place->frame.bottom())));
+    keepShot(m_session.screenshot(tinctor->window()), QStringLiteral("composition"));
+    QVERIFY(tinctor->keys(QStringLiteral("alt+p")));
+    keepShot(m_session.screenshot(tinctor->window()), QStringLiteral("capture"));
+    // The capture panel's swatch stands where the design puts it: capture on over a known colour
+    // shows it there.
+    QVERIFY(m_session.paintRoot(QStringLiteral("#406080")));
+    QVERIFY(m_session.movePointer({20, 20}));
+    QVERIFY(tinctor->keys(QStringLiteral("alt+a")));
+    QVERIFY(tinctor->waitForCaptureSwatch(QColor(0x40, 0x60, 0x80), WindowMs));
+    // The program's lock lies in its folder of the local application data.
+    QCOMPARE(lockFiles().size(), 1);
+}
+
+void TestTinctorWine::readsKnownColours_data()
+{
+    // A root of one-pixel columns, red on even x and blue on odd x: only the exact pixel is right,
+    // at the screen's first and last columns too.
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QByteArray>("html");
+    QTest::newRow("first column") << QPoint(0, 100) << QColor(Qt::red) << QByteArray("FF0000");
+    QTest::newRow("odd column") << QPoint(101, 100) << QColor(Qt::blue) << QByteArray("0000FF");
+    QTest::newRow("even column") << QPoint(1200, 901) << QColor(Qt::red) << QByteArray("FF0000");
+    QTest::newRow("last column") << QPoint(Screen.width() - 1, Screen.height() - 1)
+                                 << QColor(Qt::blue) << QByteArray("0000FF");
+}
+
+void TestTinctorWine::readsKnownColours()
+{
+    QFETCH(QPoint, place);
+    QFETCH(QColor, colour);
+    QFETCH(QByteArray, html);
+    QVERIFY(m_session.paintRootColumns());
+    const auto tinctor = startDriven();
+    QVERIFY(tinctor && tinctor->isReady());
+    QVERIFY(tinctor->startCapture());
+    QVERIFY(m_session.movePointer(place));
+    QVERIFY2(tinctor->waitForCaptureSwatch(colour, WindowMs),
+             qPrintable(tinctor->captureSwatch().name()));
+    // Capture stays on: the copy menu opens over the pointer and copies what lay there.
+    QCOMPARE(copyWithMenu(m_session, *tinctor, TinctorDriver::Copy::Html),
+             std::optional<QByteArray>(html));
+}
+
+void TestTinctorWine::solidColourInEveryForm()
+{
+    QVERIFY(m_session.paintRoot(QStringLiteral("#12abf0")));
+    const auto tinctor = startDriven();
+    QVERIFY(tinctor && tinctor->isReady());
+    QVERIFY(tinctor->startCapture());
+    QVERIFY(m_session.movePointer({20, 20}));
+    QVERIFY(tinctor->waitForCaptureSwatch(QColor(0x12, 0xab, 0xf0), WindowMs));
+    QVERIFY(tinctor->keys(QStringLiteral("alt+d")));
+    keepShot(m_session.screenshot(tinctor->window()), QStringLiteral("captured-12abf0"));
+
+    using Copy = TinctorDriver::Copy;
+    QCOMPARE(copyWithMenu(m_session, *tinctor, Copy::Rgb), std::optional<QByteArray>("18-171-240"));
+    QCOMPARE(copyWithMenu(m_session, *tinctor, Copy::Hex), std::optional<QByteArray>("12-AB-F0"));
+    QCOMPARE(copyWithMenu(m_session, *tinctor, Copy::Percent),
+             std::optional<QByteArray>("7-67-94"));
+    QCOMPARE(copyWithMenu(m_session, *tinctor, Copy::Packed),
+             std::optional<QByteArray>("15772434"));
+    QCOMPARE(copyWithMenu(m_session, *tinctor, Copy::Html), std::optional<QByteArray>("12ABF0"));
+}
+
+void TestTinctorWine::clickedReadoutIsCopied()
+{
+    QVERIFY(m_session.paintRoot(QStringLiteral("#12abf0")));
+    const auto tinctor = startDriven();
+    QVERIFY(tinctor && tinctor->isReady());
+    QVERIFY(tinctor->startCapture());
+    QVERIFY(m_session.movePointer({15, 15}));
+    QVERIFY(tinctor->waitForCaptureSwatch(QColor(0x12, 0xab, 0xf0), WindowMs));
+    QVERIFY(tinctor->keys(QStringLiteral("alt+d")));
+
+    QVERIFY(m_session.movePointer(tinctor->onScreen(CapturePackedNumber)));
+    QVERIFY(m_session.run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")})
+                .ok());
+    // "Codice in Memoria" comes up under the program's title, the copy already made.
+    QVERIFY(waitForCount(m_session, MainTitle, 2, WindowMs));
+    QCOMPARE(m_session.clipboard(), std::optional<QByteArray>("15772434"));
+    QList<WindowId> windows = m_session.mappedWindows(MainTitle);
+    windows.removeAll(tinctor->window());
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(m_session.pressKeys(windows.front(), QStringLiteral("Return")));
+    QVERIFY(waitForCount(m_session, MainTitle, 1, WindowMs));
+}
+
+void TestTinctorWine::findSetsTheComposition()
+{
+    const auto tinctor = startDriven();
+    QVERIFY(tinctor && tinctor->isReady());
+    QVERIFY(tinctor->keys(QStringLiteral("alt+t")));
+    // Three prompts, one after the other, for red, green and blue.
+    for (const QString& digits :
+         {QStringLiteral("1 2"), QStringLiteral("A B"), QStringLiteral("F 0")}) {
+        const auto prompt = m_session.waitForWindow(FindTitle, WindowMs);
+        QVERIFY(prompt);
+        if (digits.startsWith(QLatin1Char('1'))) // its buttons: "OK" and "Annulla"
+            keepShot(m_session.screenshot(*prompt), QStringLiteral("find-prompt"));
+        QVERIFY(m_session.pressKeys(*prompt, QStringLiteral("ctrl+a ") + digits +
+                                                 QStringLiteral(" Return")));
+        QVERIFY(waitForCount(m_session, FindTitle, 0, WindowMs));
+    }
+    keepShot(m_session.screenshot(tinctor->window()), QStringLiteral("found-12abf0"));
+    // The composition holds the colour found: the copy menu, from the composition panel, copies
+    // it once its message is answered.
+    QCOMPARE(copyWithMenu(m_session, *tinctor, TinctorDriver::Copy::Html, true),
+             std::optional<QByteArray>("12ABF0"));
+    QCOMPARE(copyWithMenu(m_session, *tinctor, TinctorDriver::Copy::Hex, true),
+             std::optional<QByteArray>("12-AB-F0"));
+}
+
+void TestTinctorWine::secondStartIsRefused()
+{
+    const auto tinctor = startDriven();
+    QVERIFY(tinctor && tinctor->isReady());
+    QProcess& second = startProgram();
+    const auto refusal = m_session.waitForWindow(RefusalTitle, FirstWindowMs);
+    QVERIFY2(refusal, "the second copy showed no refusal");
+    keepShot(m_session.screenshot(*refusal), QStringLiteral("refusal"));
+    QCOMPARE(m_session.mappedWindows(MainTitle).size(), 1); // no second main window
+    QVERIFY(m_session.pressKeys(*refusal, QStringLiteral("Return")));
+    QVERIFY(ended(second));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    // The running copy carries on, and still answers.
+    QCOMPARE(tinctor->process().state(), QProcess::Running);
+    QCOMPARE(m_session.mappedWindows(MainTitle), QList<WindowId>{tinctor->window()});
+    QVERIFY(tinctor->keys(QStringLiteral("alt+i")));
+    QVERIFY(m_session.waitForWindow(QStringLiteral("Varnel"), WindowMs));
+}
+
+void TestTinctorWine::informationThenExit()
+{
+    const auto tinctor = startDriven();
+    QVERIFY(tinctor && tinctor->isReady());
+    QVERIFY(tinctor->keys(QStringLiteral("alt+i")));
+    const auto card = m_session.waitForWindow(QStringLiteral("Varnel"), WindowMs);
+    QVERIFY(card);
+    const auto place = m_session.geometry(*card);
+    QVERIFY(place);
+    QCOMPARE(place->client.size(), InformationSize);
+    keepShot(m_session.screenshot(*card), QStringLiteral("information"));
+    QVERIFY(m_session.pressKeys(*card, QStringLiteral("Return")));
+    QVERIFY(waitForCount(m_session, QStringLiteral("Varnel"), 0, WindowMs));
+    QCOMPARE(tinctor->process().state(), QProcess::Running);
+
+    QVERIFY(tinctor->keys(QStringLiteral("alt+e")));
+    QVERIFY(ended(tinctor->process()));
+    QCOMPARE(tinctor->process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tinctor->process().exitCode(), 0);
+    // The lock goes with the program.
+    QVERIFY(lockFiles().isEmpty());
+}
+
+void TestTinctorWine::copyOutlivesTheProgram()
+{
+    // A colour no other test copies: what stands on the clipboard at the end is this program's
+    // copy, not one an earlier program left there.
+    QVERIFY(m_session.paintRoot(QStringLiteral("#5a3c1e")));
+    const auto tinctor = startDriven();
+    QVERIFY(tinctor && tinctor->isReady());
+    QVERIFY(tinctor->startCapture());
+    QVERIFY(m_session.movePointer({25, 25}));
+    QVERIFY(tinctor->waitForCaptureSwatch(QColor(0x5a, 0x3c, 0x1e), WindowMs));
+    QVERIFY(tinctor->keys(QStringLiteral("alt+d")));
+    QCOMPARE(copyWithMenu(m_session, *tinctor, TinctorDriver::Copy::Hex),
+             std::optional<QByteArray>("5A-3C-1E"));
+    QVERIFY(tinctor->keys(QStringLiteral("alt+e")));
+    QVERIFY(ended(tinctor->process()));
+    QCOMPARE(tinctor->process().exitCode(), 0);
+    // Wine's own clipboard holds it now, as Windows' would.
+    QCOMPARE(m_session.clipboard(), std::optional<QByteArray>("5A-3C-1E"));
+}
+
+void TestTinctorWine::startAfterAKillIsNotRefused()
+{
+    const auto killed = startDriven();
+    QVERIFY(killed && killed->isReady());
+    QCOMPARE(lockFiles().size(), 1);
+    killed->process().kill(); // kill -9: the lock stays behind, naming a process that is gone
+    QVERIFY(ended(killed->process()));
+    QVERIFY(waitForCount(m_session, MainTitle, 0, WindowMs));
+    QCOMPARE(lockFiles().size(), 1);
+
+    const auto next = startDriven();
+    QVERIFY2(next && next->isReady(), "no main window after the kill");
+    QVERIFY(m_session.mappedWindows(RefusalTitle).isEmpty());
+    QCOMPARE(next->process().state(), QProcess::Running);
+}
+
+// Without Wine or the Windows build the test is skipped, and says so: CTest takes 77 as a skip.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!QFile::exists(QStringLiteral(WINE_LOADER))) {
+        std::fprintf(stderr, "SKIP: Wine is not installed\n");
+        return 77;
+    }
+    TestTinctorWine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tinctor_wine.moc"
