@@ -1,10 +1,9 @@
 #include "runtimedirectory.h"
 
-#include "instanceguard.h"
-
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QtGlobal>
 
 #include <pwd.h>
@@ -99,7 +98,10 @@ RuntimeDirectory settleRuntimeDirectory()
 
 QString lockFilePath(const RuntimeDirectory&)
 {
-    return InstanceGuard::defaultLockPath();
+    // settleRuntimeDirectory has made the toolkit's runtime location the directory found: one of
+    // this user's alone (mode 0700), so no one else can plant or hold our lock.
+    const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return directory.isEmpty() ? QString() : directory + QStringLiteral("/tinctor.lock");
 }
 
 } // namespace tinctor::app
