@@ -55,6 +55,28 @@ bool ended(QProcess& program)
     return program.state() == QProcess::NotRunning || program.waitForFinished(EndMs);
 }
 
+// The window as it shows once something is drawn in it: an all-black image until then. Taken as it
+// is at the bound, for a person to look at.
+QImage drawnShot(const XSession& session, WindowId window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QImage shot = session.screenshot(window);
+    const auto blank = [](const QImage& image) {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x)
+                if (qGray(rgb.pixel(x, y)) != 0)
+                    return false;
+        return true;
+    };
+    while (blank(shot) && clock.elapsed() < WindowMs) {
+        QTest::qWait(50);
+        shot = session.screenshot(window);
+    }
+    return shot;
+}
+
 // Chooses an item of the copy menu with the keyboard and gives back what then stands on the
 // clipboard, as TinctorDriver::copy does on X11, but without waiting to see the menu: under Wine
 // the toolkit's menus are windows with no title to find them by, and there is no need to. Wine
@@ -233,7 +255,8 @@ void TestTinctorWine::mapsCentredAsDesigned()
                              .arg(place->frame.bottom());
     QVERIFY2(outer.x() == (Screen.width() - outer.width()) / 2, qPrintable(seen));
     QVERIFY2(lowerBy >= 0 && lowerBy <= MaxTitleBar, qPrintable(seen));
-    keepShot(m_session.screenshot(tinctor->window()), QStringLiteral("composition"));
+    // Wine maps the window before it draws in it: the shot waits for the first paint.
+    keepShot(drawnShot(m_session, tinctor->window()), QStringLiteral("composition"));
     QVERIFY(tinctor->keys(QStringLiteral("alt+p")));
     keepShot(m_session.screenshot(tinctor->window()), QStringLiteral("capture"));
     // The capture panel's swatch stands where the design puts it: capture on over a known colour
