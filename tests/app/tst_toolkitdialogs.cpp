@@ -12,10 +12,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 using namespace tinctor;
@@ -149,6 +151,7 @@ void TestToolkitDialogs::messageBoxesShowTheirTitles()
     QString shownText;
     QStringList buttons;
     int width = 0;
+    int screenWidth = 0;
     whenShown(modalBox, [&](QWidget& widget) {
         auto* box = qobject_cast<QMessageBox*>(&widget);
         QVERIFY(box != nullptr);
@@ -158,6 +161,7 @@ void TestToolkitDialogs::messageBoxesShowTheirTitles()
         for (QAbstractButton* button : box->buttons())
             buttons << button->text();
         width = box->width();
+        screenWidth = box->screen()->availableGeometry().width();
     });
     ui::QtDialogs dialogs;
     dialogs.showMessage(nullptr, prompt, icon, title);
@@ -173,10 +177,14 @@ void TestToolkitDialogs::messageBoxesShowTheirTitles()
     titleFont.setBold(true);
     titleFont.setPointSize(11);
     const int titleBar = QFontMetrics(titleFont).horizontalAdvance(title) + 4 * 24;
-    QVERIFY2(width >= titleBar, qPrintable(QStringLiteral("the box is %1 pixels wide, its title "
-                                                          "bar needs %2")
-                                               .arg(width)
-                                               .arg(titleBar)));
+    // No box is wider than its screen: Qt's minimal platform, on which the Windows build of this
+    // suite runs, has one of 240 pixels.
+    QVERIFY2(width >= std::min(titleBar, screenWidth),
+             qPrintable(QStringLiteral("the box is %1 pixels wide, its title bar needs %2, the "
+                                       "screen has %3")
+                            .arg(width)
+                            .arg(titleBar)
+                            .arg(screenWidth)));
 }
 
 QTEST_MAIN(TestToolkitDialogs)

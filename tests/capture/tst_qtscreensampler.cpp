@@ -113,6 +113,10 @@ void TestQtScreenSampler::covering()
 
 void TestQtScreenSampler::readsTheScreenInPhysicalPixels()
 {
+    // The Windows build of this suite runs on Qt's minimal platform, which has no pointer to read;
+    // the program on Windows reads the screen with its own back end (tst_windowssampler_wine).
+    if (QGuiApplication::platformName() == QLatin1String("minimal"))
+        QSKIP("Qt's minimal platform has no pointer position and no screen to read");
     QScreen* screen = QGuiApplication::primaryScreen();
     QVERIFY(screen != nullptr);
     const qreal ratio = screen->devicePixelRatio();

@@ -22,6 +22,8 @@ constexpr QSize Screen{1280, 1024};
 // The main window's area and the information window's, in design pixels: as on Linux.
 constexpr QSize MainWindowSize{364, 265};
 constexpr QSize InformationSize{321, 193};
+// The tallest title bar Windows draws at 96 dpi, in pixels.
+constexpr int MaxTitleBar = 32;
 // The packed-number readout of the capture panel, in the window's design pixels.
 constexpr QPoint CapturePackedNumber{8 + 1 + 64 + 72, 32 + 1 + 112 + 8};
 
@@ -51,6 +53,28 @@ bool waitForCount(const XSession& session, const QString& title, int count, int 
 bool ended(QProcess& program)
 {
     return program.state() == QProcess::NotRunning || program.waitForFinished(EndMs);
+}
+
+// The window as it shows once something is drawn in it: an all-black image until then. Taken as it
+// is at the bound, for a person to look at.
+QImage drawnShot(const XSession& session, WindowId window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QImage shot = session.screenshot(window);
+    const auto blank = [](const QImage& image) {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x)
+                if (qGray(rgb.pixel(x, y)) != 0)
+                    return false;
+        return true;
+    };
+    while (blank(shot) && clock.elapsed() < WindowMs) {
+        QTest::qWait(50);
+        shot = session.screenshot(window);
+    }
+    return shot;
 }
 
 // Chooses an item of the copy menu with the keyboard and gives back what then stands on the
@@ -212,21 +236,27 @@ void TestTinctorWine::mapsCentredAsDesigned()
     const auto place = m_session.geometry(tinctor->window());
     QVERIFY(place);
     QCOMPARE(place->client.size(), MainWindowSize);
-    // Centred by its outer size, the window manager's frame included, to the pixel.
+    // WORKAROUND: under Wine the program centres the frame Windows would draw (Wine's, from the
+    // window's styles), and openbox then draws its own instead. Both frames are as wide on either
+    // side, so across the window is centred by its outer size to the pixel. Down, the Windows
+    // frame's title bar makes it taller at the top than at the bottom: the client area's middle
+    // lies below the screen's by half the difference, no more than half a title bar.
     const QRect outer = place->outer();
-    const QPoint centred((Screen.width() - outer.width()) / 2,
-                         (Screen.height() - outer.height()) / 2);
-    QVERIFY2(outer.topLeft() == centred,
-             qPrintable(QStringLiteral("outer %1,%2 %3x%4, frame %5 %6 %7 %8")
-                            .arg(outer.x())
-                            .arg(outer.y())
-                            .arg(outer.width())
-                            .arg(outer.height())
-                            .arg(place->frame.left())
-                            .arg(place->frame.top())
-                            .arg(place->frame.right())
-                            .arg(place->frame.bottom())));
-    keepShot(m_session.screenshot(tinctor->window()), QStringLiteral("composition"));
+    const QRect client = place->client;
+    const int lowerBy = (2 * client.y() + client.height()) - Screen.height(); // twice, in pixels
+    const QString seen = QStringLiteral("outer %1,%2 %3x%4, frame %5 %6 %7 %8")
+                             .arg(outer.x())
+                             .arg(outer.y())
+                             .arg(outer.width())
+                             .arg(outer.height())
+                             .arg(place->frame.left())
+                             .arg(place->frame.top())
+                             .arg(place->frame.right())
+                             .arg(place->frame.bottom());
+    QVERIFY2(outer.x() == (Screen.width() - outer.width()) / 2, qPrintable(seen));
+    QVERIFY2(lowerBy >= 0 && lowerBy <= MaxTitleBar, qPrintable(seen));
+    // Wine maps the window before it draws in it: the shot waits for the first paint.
+    keepShot(drawnShot(m_session, tinctor->window()), QStringLiteral("composition"));
     QVERIFY(tinctor->keys(QStringLiteral("alt+p")));
     keepShot(m_session.screenshot(tinctor->window()), QStringLiteral("capture"));
     // The capture panel's swatch stands where the design puts it: capture on over a known colour
