@@ -14,7 +14,12 @@ constexpr QSize DesignSize{364, 265};
 
 // Between keys: longer than a button's press animation, after which its click runs.
 constexpr int KeyDelayMs = 250;
-constexpr int CopyTimeoutMs = 3000;
+// Bounds for a program that never answers: each wait ends as soon as the menu, the message or
+// the copy comes, and a build under a sanitizer on a loaded machine can take seconds for each.
+constexpr int ShowTimeoutMs = 30000;
+// A copy of the very text already on the clipboard changes nothing there, so that wait can only
+// end by its bound: short, yet longer than a loaded build takes to copy.
+constexpr int CopyTimeoutMs = 8000;
 
 } // namespace
 
@@ -66,7 +71,7 @@ std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int
     QElapsedTimer menuClock;
     menuClock.start();
     while (m_session.mappedPopups(title).size() <= windowsBefore) {
-        if (menuClock.elapsed() > CopyTimeoutMs)
+        if (menuClock.elapsed() > ShowTimeoutMs)
             return std::nullopt;
         QTest::qWait(20);
     }
@@ -80,9 +85,12 @@ std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int
     for (int i = Items - 1; i >= index && index >= Items / 2 + 1; --i)
         menuKeys << QStringLiteral("Up");
     menuKeys << QStringLiteral("Return");
-    if (answerMessage)
-        menuKeys << QStringLiteral("Return");
+    const QList<WindowId> menus = m_session.mappedPopups(title);
     if (!keys(menuKeys.join(QLatin1Char(' '))))
+        return std::nullopt;
+    // The composition's message comes up once the menu has gone: a Return typed before then would
+    // reach the main window's focused button instead.
+    if (answerMessage && !answerMessageBox(menus))
         return std::nullopt;
     // The copy comes when the event loop gets to the choice: wait until the clipboard changes
     // (a copy of the very same text times out here and is read all the same).
@@ -94,6 +102,21 @@ std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int
         now = m_session.clipboard();
     }
     return now;
+}
+
+bool TinctorDriver::answerMessageBox(const QList<WindowId>& menus) const
+{
+    const QString title = QStringLiteral("Tinctor");
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ShowTimeoutMs) {
+        for (const WindowId window : m_session.mappedWindows(title)) {
+            if (window != *m_window && !menus.contains(window))
+                return m_session.pressKeys(window, QStringLiteral("Return"));
+        }
+        QTest::qWait(20);
+    }
+    return false;
 }
 
 QPoint TinctorDriver::onScreen(QPoint designPixel) const

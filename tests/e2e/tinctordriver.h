@@ -46,6 +46,9 @@ public:
 
 private:
     void awaitMainWindow();
+    // Answers the composition's message with Return once it is up: a window of the program's
+    // title that is neither the main window nor one of the menus.
+    bool answerMessageBox(const QList<WindowId>& menus) const;
 
     XSession& m_session;
     QProcess* m_process;
