@@ -4,22 +4,16 @@
 // Run under an X server (DISPLAY set) to measure the X11 read and the tick on the real
 // platform; without one the X11 benchmark is skipped and the widgets run offscreen.
 
-#include "capture/captureloop.h"
 #include "capture/x11/xcbscreensampler.h"
 #include "colour/readouts.h"
 #include "ui/mainwindow.h"
 
-#include "fakescreensampler.h"
+#include "capturewindow.h"
+
 #include "scripteddialogs.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
-#include <QWindow>
-
-#if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-#endif
 
 #include <benchmark/benchmark.h>
 
@@ -62,29 +56,6 @@ private:
     std::int64_t m_paints = 0;
 };
 
-// Processes what is pending (a repaint among it: painted, then flushed to the window) and, on an
-// X server, waits until the server has taken in the flushed pixels.
-void repaintAndFlush()
-{
-    QApplication::processEvents();
-#if QT_CONFIG(xcb)
-    // The offscreen platform answers to the X11 interface too, with no connection.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr)
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-#endif
-}
-
-bool waitUntilExposed(QWidget& window)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!window.windowHandle()->isExposed() && clock.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    repaintAndFlush();
-    return window.windowHandle()->isExposed();
-}
-
 // One whole tick as the user pays for it: pointer, pixel (from the fake screen), every label
 // written, and the repaint that follows, painted and flushed. With the capture panel on show, over
 // a colour that changes at every tick (every readout but, at times, a percentage changes) and
@@ -92,14 +63,8 @@ bool waitUntilExposed(QWidget& window)
 void CaptureTick(benchmark::State& state)
 {
     const bool changing = state.range(0) != 0;
-    test::ScriptedDialogs dialogs;
-    ui::MainWindow window(dialogs);
-    auto screen = std::make_unique<test::FakeScreenSampler>();
-    auto* fake = screen.get();
-    window.captureLoop().setSampler(std::move(screen));
-    window.findChild<QPushButton*>("Command3")->click();
-    window.show();
-    if (!waitUntilExposed(window)) {
+    bench::CaptureWindow capture;
+    if (!capture.waitUntilExposed(5000)) {
         state.SkipWithError("the window is not exposed");
         return;
     }
@@ -110,18 +75,12 @@ void CaptureTick(benchmark::State& state)
         return colour;
     };
     // A program that has run a while has shown every channel value once.
-    for (int i = 0; i < 256; ++i) {
-        fake->setColour(next());
-        window.captureLoop().tick();
-        repaintAndFlush();
-    }
-    const PaintCounter counter(window);
+    for (int i = 0; i < 256; ++i)
+        capture.tick(next());
+    const PaintCounter counter(capture.window());
 
-    for (auto _ : state) {
-        fake->setColour(next());
-        window.captureLoop().tick();
-        repaintAndFlush();
-    }
+    for (auto _ : state)
+        capture.tick(next());
     state.counters["paints"] =
         benchmark::Counter(double(counter.paints()), benchmark::Counter::kAvgIterations);
 }

@@ -10,23 +10,14 @@
 // repaint it causes, painted and flushed to the X server; the two runs of ticks are dumped apart,
 // as "moving" and "still". The X reads are not counted: the read floor pays them too.
 
-#include "capture/captureloop.h"
-#include "ui/mainwindow.h"
-
-#include "fakescreensampler.h"
-#include "scripteddialogs.h"
+#include "capturewindow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QPushButton>
-#include <QWindow>
 
 #include <valgrind/callgrind.h>
-#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 using namespace tinctor;
 
@@ -35,26 +26,6 @@ namespace {
 constexpr int DefaultTicks = 200;
 // A program that has run a while has shown every channel value once.
 constexpr int WarmTicks = 256;
-
-// Processes what is pending (the repaint among it: painted, then flushed to the window) and waits
-// until the server has taken in the flushed pixels.
-void repaintAndFlush()
-{
-    QApplication::processEvents();
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr)
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
-bool waitUntilExposed(QWidget& window)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!window.windowHandle()->isExposed() && clock.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    repaintAndFlush();
-    return window.windowHandle()->isExposed();
-}
 
 } // namespace
 
@@ -71,14 +42,8 @@ int main(int argc, char** argv)
         std::fputs("tinctor_tickcost: needs an X server (DISPLAY)\n", stderr);
         return 1;
     }
-    test::ScriptedDialogs dialogs;
-    ui::MainWindow window(dialogs);
-    auto screen = std::make_unique<test::FakeScreenSampler>();
-    auto* fake = screen.get();
-    window.captureLoop().setSampler(std::move(screen));
-    window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
-    window.show();
-    if (!waitUntilExposed(window)) {
+    bench::CaptureWindow capture;
+    if (!capture.waitUntilExposed(60000)) {
         std::fputs("tinctor_tickcost: the window is not exposed\n", stderr);
         return 1;
     }
@@ -87,9 +52,7 @@ int main(int argc, char** argv)
     const auto tick = [&](bool changing) {
         if (changing)
             colour = (colour + 0x010203) & 0xFFFFFF;
-        fake->setColour(colour);
-        window.captureLoop().tick();
-        repaintAndFlush();
+        capture.tick(colour);
     };
     for (int i = 0; i < WarmTicks; ++i)
         tick(true);

@@ -89,9 +89,7 @@ xcb_window_t selectionOwner(xcb_connection_t* connection, std::string_view selec
     const xcb_atom_t atom = xcb::internAtoms<1>(connection, {selection})[0];
     if (atom == XCB_ATOM_NONE)
         return XCB_WINDOW_NONE;
-    const xcb::Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, atom), nullptr));
-    return reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
+    return xcb::selectionOwner(connection, atom).value_or(XCB_WINDOW_NONE);
 }
 
 // Whether this program's connection owns the clipboard now, as the server sees it: the owner's

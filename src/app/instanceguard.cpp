@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <optional>
 
@@ -150,14 +149,6 @@ InstanceGuard::~InstanceGuard()
 {
     if (m_state == State::Sole)
         heldHere().remove(heldHereKey(m_lock.fileName()));
-}
-
-QString InstanceGuard::defaultLockPath()
-{
-    // The runtime directory belongs to this user alone (mode 0700); the toolkit refuses one that
-    // another user made or can write, so no one else can plant or hold our lock.
-    const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return directory.isEmpty() ? QString() : directory + QStringLiteral("/tinctor.lock");
 }
 
 } // namespace tinctor::app

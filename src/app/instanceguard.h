@@ -24,10 +24,6 @@ public:
 
     State state() const { return m_state; }
 
-    // The lock file in the user's runtime directory, or an empty text when there is none that
-    // only this user can write.
-    static QString defaultLockPath();
-
 private:
     QLockFile m_lock;
     State m_state;

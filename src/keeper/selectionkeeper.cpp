@@ -105,16 +105,13 @@ Takeover SelectionKeeper::own()
                "cannot take the clipboard"))
         return Takeover::Failed;
     // A refusal is no error: only the owner the server gives now says whether it took.
-    xcb_generic_error_t* error = nullptr;
-    const xcb::Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-        m_connection.get(), xcb_get_selection_owner(m_connection.get(), m_atoms.selection),
-        &error));
-    const xcb::Reply<xcb_generic_error_t> ownedError(error);
+    const std::optional<xcb_window_t> owner =
+        xcb::selectionOwner(m_connection.get(), m_atoms.selection);
     if (!owner) {
         m_error = "cannot ask who owns the clipboard";
         return Takeover::Failed;
     }
-    return owner->owner == m_window ? Takeover::Owned : Takeover::Refused;
+    return *owner == m_window ? Takeover::Owned : Takeover::Refused;
 }
 
 bool SelectionKeeper::failed(xcb_void_cookie_t request, const char* what)

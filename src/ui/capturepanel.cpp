@@ -36,8 +36,7 @@ void CapturePanel::showSample(SampledColour sample)
     m_swatch.setColour(sample);
     writeText(m_colourText, texts.colourText);
     const auto write = [this](QLabel& label, const ShortText& text) {
-        if (writeText(label, text) && m_layer != nullptr)
-            m_layer->written(label);
+        writeReadout(m_layer, label, text);
     };
     for (std::size_t i = 0; i < 3; ++i)
         write(*m_decimal[i], texts.decimal[i]);
@@ -47,8 +46,7 @@ void CapturePanel::showSample(SampledColour sample)
         write(*m_percent[i], texts.percent[i]);
     write(m_html, texts.html);
     write(m_packed, texts.packed);
-    if (m_layer != nullptr)
-        m_layer->repaintWritten();
+    repaintReadouts(m_layer);
 }
 
 void CapturePanel::toggleCapture()

@@ -2,7 +2,6 @@
 
 #include "controlnames.h"
 #include "ui/form/formaccess.h"
-#include "ui/form/labeltext.h"
 #include "ui/form/readoutlayer.h"
 #include "ui/form/swatch.h"
 
@@ -32,16 +31,14 @@ void CompositionPanel::barChanged(int bar)
     const CompositionTexts texts = CompositionReadouts(values, bar);
     const auto i = static_cast<std::size_t>(bar);
     const auto write = [this](QLabel& label, const ShortText& text) {
-        if (writeText(label, text) && m_layer != nullptr)
-            m_layer->written(label);
+        writeReadout(m_layer, label, text);
     };
     write(*m_decimal[i], texts.decimal);
     write(*m_hex[i], texts.hex);
     write(m_packed, texts.packed);
     write(m_html, texts.html);
     write(*m_percent[i], texts.percent);
-    if (m_layer != nullptr)
-        m_layer->repaintWritten();
+    repaintReadouts(m_layer);
     m_swatch.setColour(texts.swatch);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace tinctor::xcb {
@@ -45,6 +46,20 @@ std::array<xcb_atom_t, N> internAtoms(xcb_connection_t* connection,
         atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
     return atoms;
+}
+
+// Who owns a selection now, as the server sees it: XCB_WINDOW_NONE for no one; nullopt when the
+// server did not answer. An error comes back here, never later among the events.
+inline std::optional<xcb_window_t> selectionOwner(xcb_connection_t* connection,
+                                                  xcb_atom_t selection)
+{
+    xcb_generic_error_t* error = nullptr;
+    const Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), &error));
+    const Reply<xcb_generic_error_t> ownedError(error);
+    if (!reply)
+        return std::nullopt;
+    return reply->owner;
 }
 
 // The screen of that number, or nullptr when the server has no such screen.

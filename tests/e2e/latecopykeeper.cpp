@@ -30,9 +30,7 @@ constexpr auto OwnerWait = std::chrono::minutes(1);
 
 xcb_window_t ownerOf(xcb_connection_t* connection, xcb_atom_t selection)
 {
-    const xcb::Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, selection), nullptr));
-    return owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
+    return xcb::selectionOwner(connection, selection).value_or(XCB_WINDOW_NONE);
 }
 
 // Runs xclip -i with the late text on its standard input and nothing else of ours: it goes on in

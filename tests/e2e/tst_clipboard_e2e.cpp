@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
 
 using namespace tinctor::e2e;
@@ -47,18 +46,6 @@ bool waitForNoKeeper(const XSession& session, int timeoutMs = 10000)
 bool ended(QProcess& program)
 {
     return program.state() == QProcess::NotRunning || program.waitForFinished(KeeperWaitMs);
-}
-
-// Puts text on the clipboard as another program would.
-bool copyElsewhere(const XSession& session, const QByteArray& text)
-{
-    QTemporaryFile file;
-    if (!file.open() || file.write(text) != text.size() || !file.flush())
-        return false;
-    return session
-        .run(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"),
-                                       QStringLiteral("clipboard"), file.fileName()})
-        .ok();
 }
 
 } // namespace
@@ -184,7 +171,7 @@ void TestClipboardE2E::copyOutlivesTheProgram()
     QVERIFY2(!errors.contains("clipboard"), errors.constData());
 
     // Another program copies: the keeper's work is done.
-    QVERIFY(copyElsewhere(*m_session, "elsewhere"));
+    QVERIFY(m_session->copyElsewhere("elsewhere"));
     QVERIFY(waitForNoKeeper(*m_session));
     QCOMPARE(m_session->clipboard(), std::optional<QByteArray>("elsewhere"));
 }
@@ -214,7 +201,7 @@ void TestClipboardE2E::managerTakesTheCopy()
 void TestClipboardE2E::laterCopyElsewhereIsLeftAlone()
 {
     QVERIFY(m_tinctor->copy(TinctorDriver::Copy::Rgb, true));
-    QVERIFY(copyElsewhere(*m_session, "elsewhere"));
+    QVERIFY(m_session->copyElsewhere("elsewhere"));
     QVERIFY(m_tinctor->keys(QStringLiteral("alt+e")));
     QVERIFY(ended(m_tinctor->process()));
     QCOMPARE(m_session->clipboard(), std::optional<QByteArray>("elsewhere"));
@@ -257,7 +244,7 @@ void TestClipboardE2E::copyElsewhereAsTheProgramEndsIsKept()
     if (!copyAtTheHandOff) {
         // The moment the main window unmaps, as the program starts its hand-off.
         QVERIFY(waitForCount(*m_session, QStringLiteral("Tinctor"), 0, KeeperWaitMs));
-        QVERIFY(copyElsewhere(*m_session, elsewhere));
+        QVERIFY(m_session->copyElsewhere(elsewhere));
     }
     QVERIFY(ended(m_tinctor->process()));
     // A newer copy is no failure of the hand-off.

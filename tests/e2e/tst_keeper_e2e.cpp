@@ -169,9 +169,7 @@ public:
 
     xcb_window_t clipboardOwner()
     {
-        const xcb::Reply<xcb_get_selection_owner_reply_t> owner(
-            xcb_get_selection_owner_reply(c(), xcb_get_selection_owner(c(), m_clipboard), nullptr));
-        return owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
+        return xcb::selectionOwner(c(), m_clipboard).value_or(XCB_WINDOW_NONE);
     }
 
     // Polls until the clipboard's owner is none of these windows; the new owner, or None after
@@ -263,18 +261,6 @@ private:
     xcb_window_t m_window = XCB_WINDOW_NONE;
     xcb_atom_t m_clipboard = XCB_ATOM_NONE;
 };
-
-// Puts text on the clipboard as another program would: xclip, which takes it at the server's time.
-bool copyWithXclip(const XSession& session, const QByteArray& text)
-{
-    QTemporaryFile file;
-    if (!file.open() || file.write(text) != text.size() || !file.flush())
-        return false;
-    return session
-        .run(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"),
-                                       QStringLiteral("clipboard"), file.fileName()})
-        .ok();
-}
 
 // What a process of that /proc folder holds open, the null device aside.
 QStringList openFiles(const QString& folder)
@@ -505,7 +491,7 @@ void TestKeeperE2E::takesTheClipboardAtTheProgramsTime()
     if (newerCopy != QStringLiteral("none")) {
         QVERIFY(m_requestor->waitForTimeAfter(programTime));
         if (newerCopy == QStringLiteral("held")) {
-            QVERIFY(copyWithXclip(*m_session, NewerText));
+            QVERIFY(m_session->copyElsewhere(NewerText));
             newer = m_requestor->waitForOwnerOtherThan({programWindow, XCB_WINDOW_NONE});
             QVERIFY(newer != XCB_WINDOW_NONE);
         } else {

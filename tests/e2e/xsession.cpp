@@ -503,6 +503,16 @@ std::optional<QByteArray> XSession::clipboard() const
     return text.out;
 }
 
+bool XSession::copyElsewhere(const QByteArray& text) const
+{
+    QTemporaryFile file;
+    if (!file.open() || file.write(text) != text.size() || !file.flush())
+        return false;
+    return run(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"),
+                                         QStringLiteral("clipboard"), file.fileName()})
+        .ok();
+}
+
 QImage XSession::picture(const QString& window) const
 {
     // A window that has just gone makes import wait for a click on another: the timeout ends it.

@@ -114,6 +114,9 @@ public:
                           const QString& odd = QStringLiteral("#0000ff")) const;
     // What the CLIPBOARD selection holds as text; nullopt when no one owns it.
     std::optional<QByteArray> clipboard() const;
+    // Puts text on the clipboard as another program would: xclip, which takes it at the server's
+    // time and serves it until someone else copies.
+    bool copyElsewhere(const QByteArray& text) const;
     // The whole screen, or a window's own area as it shows on it; a null image on failure.
     QImage screenshot() const;
     QImage screenshot(WindowId window) const;

@@ -8,9 +8,11 @@ Usage: check_version_resource.py WINDRES tinctor.rc ICON.png
 
 import os
 import struct
-import subprocess
 import sys
-import tempfile
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from winresource import align4, compile_resource, resources  # noqa: E402
 
 RT_ICON = 3
 RT_GROUP_ICON = 14
@@ -24,34 +26,6 @@ EXPECTED_STRINGS = {
     "ProductVersion": "10.00",
     "Comments": "Elaborazione Colore",
 }
-
-
-def align4(offset):
-    return (offset + 3) & ~3
-
-
-def read_id(data, offset):
-    """A resource type or name: 0xFFFF then a number, or a UTF-16 text ending in a zero."""
-    (first,) = struct.unpack_from("<H", data, offset)
-    if first == 0xFFFF:
-        return struct.unpack_from("<H", data, offset + 2)[0], offset + 4
-    end = offset
-    while struct.unpack_from("<H", data, end)[0] != 0:
-        end += 2
-    return data[offset:end].decode("utf-16-le"), end + 2
-
-
-def resources(data):
-    offset = 0
-    while offset < len(data):
-        data_size, header_size = struct.unpack_from("<II", data, offset)
-        kind, after = read_id(data, offset + 8)
-        _name, after = read_id(data, after)
-        after = align4(after)
-        _data_version, _flags, language = struct.unpack_from("<IHH", data, after)
-        body = offset + header_size
-        yield kind, language, data[body : body + data_size]
-        offset = align4(body + data_size)
 
 
 def read_text(data, offset):
@@ -79,20 +53,12 @@ def node(data, offset):
     return key, value, children, offset + length
 
 
-def compile_resource(windres, script):
-    with tempfile.TemporaryDirectory() as scratch:
-        res = os.path.join(scratch, "tinctor.res")
-        subprocess.run([windres, "-i", script, "-O", "res", "-o", res], check=True)
-        with open(res, "rb") as f:
-            return f.read()
-
-
 def check_icon(data, picture):
     """One icon group, first in the file, naming one 32 x 32 image that is the picture itself."""
     with open(picture, "rb") as f:
         expected = f.read()
-    groups = [body for kind, _lang, body in resources(data) if kind == RT_GROUP_ICON]
-    images = [body for kind, _lang, body in resources(data) if kind == RT_ICON]
+    groups = [body for kind, _name, _lang, body in resources(data) if kind == RT_GROUP_ICON]
+    images = [body for kind, _name, _lang, body in resources(data) if kind == RT_ICON]
     if len(groups) != 1 or len(images) != 1:
         return [f"{len(groups)} icon groups and {len(images)} icons, expected one of each"]
     _reserved, kind, count = struct.unpack_from("<HHH", groups[0], 0)
@@ -107,7 +73,7 @@ def check_icon(data, picture):
 
 def main(windres, script, picture):
     data = compile_resource(windres, script)
-    versions = [(lang, body) for kind, lang, body in resources(data) if kind == RT_VERSION]
+    versions = [(lang, body) for kind, _name, lang, body in resources(data) if kind == RT_VERSION]
     if len(versions) != 1:
         sys.exit(f"expected one version resource, found {len(versions)}")
     _language, body = versions[0]

@@ -1,5 +1,4 @@
 #include "ui/form/formlabel.h"
-#include "ui/form/labeltext.h"
 #include "ui/form/readoutlayer.h"
 
 #include <QFrame>
@@ -155,11 +154,9 @@ void TestReadoutLayer::newTextsShowAsTheLabelsWouldPaintThem()
             for (int i = 0; i < int(Readouts.size()); ++i) {
                 QLabel& label = *panel->labels[std::size_t(Readouts[std::size_t(i)])];
                 const QByteArray text = step[i].toLatin1();
-                if (ui::writeText(label, ShortText(text.constData())) && panel->layer != nullptr)
-                    panel->layer->written(label);
+                ui::writeReadout(panel->layer, label, ShortText(text.constData()));
             }
-            if (panel->layer != nullptr)
-                panel->layer->repaintWritten();
+            ui::repaintReadouts(panel->layer);
         }
         if (layered.layer != nullptr) {
             const int before = layerPaints.paints;

@@ -8,44 +8,23 @@ the resource itself can show this here.
 Usage: check_manifest.py WINDRES tinctor.rc
 """
 
-import struct
-import subprocess
+import os
 import sys
-import tempfile
 import xml.etree.ElementTree as ElementTree
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from winresource import compile_resource, resources  # noqa: E402
 
 RT_MANIFEST = 24
 SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
 SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 
 
-def read_id(data, offset):
-    (first,) = struct.unpack_from("<H", data, offset)
-    if first == 0xFFFF:
-        return struct.unpack_from("<H", data, offset + 2)[0], offset + 4
-    end = offset
-    while struct.unpack_from("<H", data, end)[0] != 0:
-        end += 2
-    return data[offset:end].decode("utf-16-le"), end + 2
-
-
-def resources(data):
-    offset = 0
-    while offset < len(data):
-        data_size, header_size = struct.unpack_from("<II", data, offset)
-        kind, after = read_id(data, offset + 8)
-        name, after = read_id(data, after)
-        body = offset + header_size
-        yield kind, name, data[body : body + data_size]
-        offset = (body + data_size + 3) & ~3
-
-
 def main():
     windres, rc = sys.argv[1:3]
-    with tempfile.NamedTemporaryFile(suffix=".res") as res:
-        subprocess.run([windres, rc, "-O", "res", "-o", res.name], check=True)
-        data = open(res.name, "rb").read()
-    manifests = [(name, body) for kind, name, body in resources(data) if kind == RT_MANIFEST]
+    data = compile_resource(windres, rc)
+    manifests = [(name, body) for kind, name, _lang, body in resources(data) if kind == RT_MANIFEST]
     if [name for name, _ in manifests] != [1]:
         sys.exit(f"expected one manifest, ID 1: found {[name for name, _ in manifests]}")
     root = ElementTree.fromstring(manifests[0][1])

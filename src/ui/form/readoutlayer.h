@@ -1,5 +1,7 @@
 #pragma once
 
+#include "labeltext.h"
+
 #include <QObject>
 #include <QRect>
 #include <QRegion>
@@ -56,5 +58,24 @@ private:
     std::vector<Painted> m_labels;
     QRegion m_written;
 };
+
+// A readout's new text, through its panel's layer when it has one (layer may be nullptr: the label
+// then repaints itself). True when the text changed.
+// Inline: a capture tick writes eleven readouts.
+inline bool writeReadout(ReadoutLayer* layer, QLabel& label, const ShortText& text)
+{
+    if (!writeText(label, text))
+        return false;
+    if (layer != nullptr)
+        layer->written(label);
+    return true;
+}
+
+// The repaint of every readout written since the last, when the panel has a layer.
+inline void repaintReadouts(ReadoutLayer* layer)
+{
+    if (layer != nullptr)
+        layer->repaintWritten();
+}
 
 } // namespace tinctor::ui
