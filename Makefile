@@ -1,6 +1,8 @@
 # make       - build what is configured already (PRESET's build, else build/dev, else build/run);
 #              installs nothing, and says what to run when nothing is configured yet
 # make run   - install what running needs, build the program alone (optimised), and start it
+# make check - the quick loop: install only what building and the in-process suites need, build
+#              the program and those suites (build/check), and run them
 # make test  - install what the test bench needs too (with the Windows cross build and Wine),
 #              build everything, and run the whole suite
 # make build - configure (when needed) and build, installing nothing
@@ -10,8 +12,13 @@
 TEST_PRESET := $(or $(PRESET),dev)
 RUN_PRESET := $(or $(PRESET),run)
 BUILD := build/$(TEST_PRESET)
+# As many tests at once as there are processors this make may use (taskset narrows it): most
+# tests wait on their X servers, compositors and programs rather than compute.
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+# More of ctest's options for make test and make check, such as a label to leave out (CI's passes).
+CTEST_ARGS ?=
 
-.PHONY: all deps configure build run test bench format-check clean
+.PHONY: all deps configure build run check test bench format-check clean
 
 # Only the targets that name a purpose install packages; a bare make never does.
 all:
@@ -38,9 +45,15 @@ run:
 	cmake --build --preset $(RUN_PRESET)
 	build/$(RUN_PRESET)/src/app/tinctor
 
+check:
+	@scripts/install-deps check
+	@test -f build/check/build.ninja || cmake --preset check
+	cmake --build --preset check
+	ctest --preset check -j $(JOBS) $(CTEST_ARGS)
+
 test: deps
 	@$(MAKE) --no-print-directory build
-	ctest --preset $(TEST_PRESET)
+	ctest --preset $(TEST_PRESET) -j $(JOBS) $(CTEST_ARGS)
 
 # Benchmarks and the start-up measurement, on an optimised build.
 bench: deps
