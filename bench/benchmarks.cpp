@@ -28,7 +28,7 @@ void CaptureReadoutsPerCall(benchmark::State& state)
 {
     SampledColour colour = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(CaptureReadouts(colour));
+        benchmark::DoNotOptimize(captureReadouts(colour));
         colour = (colour + 0x010203) & 0xFFFFFF;
     }
 }

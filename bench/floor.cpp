@@ -1,8 +1,8 @@
 // The floors the measurements put the real program against: what any Qt Widgets program pays,
 // and what a live picker cannot avoid paying.
 //
-//     tinctor_floor timer   an empty window whose timer wakes it five times a second, doing nothing
-//     tinctor_floor read    an empty window whose timer, five times a second, makes the X reads of
+//     tinctor_floor timer   an empty window whose timer wakes it at the capture rate, doing nothing
+//     tinctor_floor read    an empty window whose timer, at the capture rate, makes the X reads of
 //                           a capture tick and paints nothing: the floor of live capture
 //     tinctor_floor label   an empty window showing one label (the start-up floor)
 //
@@ -16,6 +16,7 @@
 
 #include "app/runtimedirectory.h"
 #include "app/toolkitenvironment.h"
+#include "capture/captureloop.h"
 #include "capture/x11/xcbscreensampler.h"
 
 #include <QApplication>
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int Width = 364;
 constexpr int Height = 265;
-constexpr int TickMs = 200;
 
 enum class Mode { Timer, Read, Label };
 
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     }
     case Mode::Timer:
         QObject::connect(&timer, &QTimer::timeout, &window, [] {});
-        timer.start(TickMs);
+        timer.start(tinctor::CaptureIntervalMs);
         break;
     case Mode::Read:
         // The capture loop's tick, without handing the colour on: the pointer, then the pixel
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
             sampler->readPointer(point);
             static_cast<void>(sampler->readPixel(point));
         });
-        timer.start(TickMs);
+        timer.start(tinctor::CaptureIntervalMs);
         break;
     }
     window.show();

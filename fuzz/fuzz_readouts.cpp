@@ -112,7 +112,7 @@ void hexReadsBack(const ShortText& text, std::size_t length, std::int64_t value)
 // What a copy of three captions puts on the clipboard splits back into those captions.
 void copyOfThree(const std::array<ShortText, 3>& parts)
 {
-    const std::string text = CopyText({parts[0].view(), parts[1].view(), parts[2].view()});
+    const std::string text = copyText({parts[0].view(), parts[1].view(), parts[2].view()});
     const std::size_t first = text.find('-');
     const std::size_t second = text.find('-', first + 1);
     require(first != std::string::npos && second != std::string::npos &&
@@ -127,7 +127,7 @@ void copyOfThree(const std::array<ShortText, 3>& parts)
 
 void copyOfOne(const ShortText& caption)
 {
-    require(CopyText({caption.view()}) == caption.view(), "a copy of one caption changed it");
+    require(copyText({caption.view()}) == caption.view(), "a copy of one caption changed it");
 }
 
 int channelOf(SampledColour sample, int channel)
@@ -137,7 +137,7 @@ int channelOf(SampledColour sample, int channel)
 
 void captureReadouts(SampledColour sample)
 {
-    const CaptureTexts texts = CaptureReadouts(sample);
+    const CaptureTexts texts = captureReadouts(sample);
     std::int64_t rgb = 0;
     for (int i = 0; i < 3; ++i) {
         const auto c = static_cast<std::size_t>(i);
@@ -170,7 +170,7 @@ void compositionReadouts(const Channels& bars)
     std::array<ShortText, 3> decimal, hex, percent;
     for (int i = 0; i < 3; ++i) {
         const auto c = static_cast<std::size_t>(i);
-        const CompositionTexts texts = CompositionReadouts(bars, i);
+        const CompositionTexts texts = compositionReadouts(bars, i);
         changedBarTexts(texts, bars[c]);
         decimalReadsBack(texts.packed, packed);
         hexReadsBack(texts.html, 6, bars[0] << 16 | bars[1] << 8 | bars[2]);
@@ -182,7 +182,7 @@ void compositionReadouts(const Channels& bars)
     copyOfThree(decimal);
     copyOfThree(hex);
     copyOfThree(percent);
-    const CompositionTexts last = CompositionReadouts(bars, 2);
+    const CompositionTexts last = compositionReadouts(bars, 2);
     copyOfOne(last.packed);
     copyOfOne(last.html);
 }

@@ -37,13 +37,8 @@ namespace tinctor::app {
 
 namespace {
 
-// Both waits of the hand-off end on an event: the program's own clipboard answers, or another
-// client takes the clipboard from it; the keeper writes its one byte, or ends. This bound is only
-// for a server that stops answering altogether (one held in another client's grab): past it the
-// program ends rather than linger unseen, still holding its single-copy lock. It is no guess at
-// speed, the same under a sanitizer, and what the clipboard ends up holding does not hang on it:
-// the keeper takes the copy as of the program's own time whenever it gets there, and the server
-// refuses it that if anyone has copied since.
+// Both waits of the hand-off end on an event; this bound is only for a server that stops
+// answering altogether (held in another client's grab), so the program never lingers unseen.
 constexpr int StuckServerMs = 30000;
 
 // What became of the hand-off, as the keeper tells it.

@@ -37,7 +37,8 @@ int main(int argc, char* argv[])
     ui::MainWindow window(dialogs);
     const app::LostWindowWatch lostWindows(window);
 
-    // Load: centre, take the screen context, then make sure this is the only copy.
+    // What the window does as it loads: centre, take the screen context, then make sure this
+    // is the only copy.
     ui::centreOnScreen(window);
     window.captureLoop().setSampler(
         createScreenSampler(chooseSamplerBackend(currentSession()), std::move(display)));

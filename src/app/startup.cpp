@@ -3,6 +3,7 @@
 #include "displayprobe.h"
 
 #include "ui/dialogs.h"
+#include "ui/texts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -37,8 +38,8 @@ bool toolkitWillUseX11()
 
 void refuseSecondCopy(ui::Dialogs& dialogs)
 {
-    dialogs.showMessage(nullptr, QStringLiteral("PROGRAMMA GIA' AVVIATO"), ui::MessageIcon::Warning,
-                        QStringLiteral("Rileva istanza attiva"));
+    dialogs.showMessage(nullptr, QString::fromUtf8(ui::text::AlreadyRunning),
+                        ui::MessageIcon::Warning, QString::fromUtf8(ui::text::AlreadyRunningTitle));
 }
 
 bool useItalianToolkitTexts(QCoreApplication& application)

@@ -17,8 +17,7 @@ void CaptureLoop::setSampler(std::unique_ptr<ScreenSampler> sampler)
 {
     m_sampler = std::move(sampler);
     if (m_sampler)
-        m_sampler->setNoticeHandler(
-            [this](const std::string& text) { emit unavailable(QString::fromStdString(text)); });
+        m_sampler->setNoticeHandler([this](CaptureFault fault) { emit unavailable(fault); });
 }
 
 void CaptureLoop::setInterval(int milliseconds)

@@ -9,6 +9,11 @@
 
 namespace tinctor {
 
+// Capture reads the pointer and the pixel under it five times a second: the one place the rate
+// is set. The screen-cast stream's frame rate follows it.
+inline constexpr int CaptureIntervalMs = 200;
+inline constexpr int CapturesPerSecond = 1000 / CaptureIntervalMs;
+
 // The capture timer: while its interval is not 0 it reads the pointer and the one pixel under it
 // at every tick and hands the colour on. It runs whatever panel is on show.
 class CaptureLoop final : public QObject {
@@ -43,8 +48,8 @@ public:
 
 signals:
     void sampled(tinctor::SampledColour colour);
-    // The screen context says why its reads fail; the text is for the user.
-    void unavailable(const QString& text);
+    // The screen context says why its reads fail.
+    void unavailable(tinctor::CaptureFault fault);
 
 private:
     std::unique_ptr<ScreenSampler> m_sampler;

@@ -2,7 +2,7 @@
 
 namespace tinctor {
 
-std::string CopyText(std::initializer_list<std::string_view> captions)
+std::string copyText(std::initializer_list<std::string_view> captions)
 {
     std::string text;
     bool first = true;

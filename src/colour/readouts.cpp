@@ -16,7 +16,7 @@ ShortText joined(const ShortText& a, const ShortText& b, const ShortText& c)
 
 } // namespace
 
-CaptureTexts CaptureReadouts(SampledColour sample)
+CaptureTexts captureReadouts(SampledColour sample)
 {
     const ChannelTexts& red = channelTexts(redOf(sample));
     const ChannelTexts& green = channelTexts(greenOf(sample));
@@ -32,7 +32,7 @@ CaptureTexts CaptureReadouts(SampledColour sample)
     return texts;
 }
 
-CompositionTexts CompositionReadouts(const Channels& bars, int changed)
+CompositionTexts compositionReadouts(const Channels& bars, int changed)
 {
     const ChannelTexts& value = channelTexts(bars[static_cast<std::size_t>(changed)]);
     const SampledColour packed = packColour(bars[0], bars[1], bars[2]);

@@ -22,7 +22,7 @@ struct CaptureTexts {
 
 // Pure: the same sample always gives the same texts. A failed read (-1) reads as white with the
 // packed number -1; only the packed number and the swatch see bits 24-31.
-CaptureTexts CaptureReadouts(SampledColour sample);
+CaptureTexts captureReadouts(SampledColour sample);
 
 // What the composition panel writes when one bar changes: the changed bar's own readouts and the
 // readouts made from all three bars.
@@ -37,6 +37,6 @@ struct CompositionTexts {
 
 // bars holds the three values 0..255 (as scroll bars give them: nothing else is checked);
 // changed is the index 0..2 of the bar that moved.
-CompositionTexts CompositionReadouts(const Channels& bars, int changed);
+CompositionTexts compositionReadouts(const Channels& bars, int changed);
 
 } // namespace tinctor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "readouttexts.h"
+
 #include "colour/colour.h"
 
 #include <array>
@@ -17,16 +19,21 @@ namespace tinctor::ui {
 class ReadoutLayer;
 class Swatch;
 
-// The capture panel's readouts and its on/off button.
+// The capture panel: whether capture is on, the last colour sampled and the texts made from it.
+// Its labels and swatch show that state; a copy reads it.
 class CapturePanel final {
 public:
     CapturePanel(QWidget& form, CaptureLoop& loop);
 
-    // Writes a sampled colour into the swatch and every readout, in their fixed order.
+    // Keeps a sampled colour and shows it in the swatch and every readout, in their fixed order.
     void showSample(SampledColour sample);
 
-    // A click of the capture button: the interval first, then the caption.
+    // A click of the capture button: capture on or off, the interval first, then the caption.
     void toggleCapture();
+
+    bool isCapturing() const { return m_capturing; }
+    SampledColour colour() const { return m_colour; }
+    const ReadoutTexts& texts() const { return m_texts; }
 
 private:
     CaptureLoop& m_loop;
@@ -39,6 +46,9 @@ private:
     QLabel& m_html;
     QLabel& m_packed;
     ReadoutLayer* m_layer; // paints the readouts in one pass; nullptr: each paints itself
+    bool m_capturing = false;
+    SampledColour m_colour = 0;
+    ReadoutTexts m_texts;
 };
 
 } // namespace tinctor::ui

@@ -1,94 +1,55 @@
 #include "clipboardexport.h"
 
-#include "controlnames.h"
 #include "dialogs.h"
 #include "modeswitch.h"
-
-#include "ui/form/formaccess.h"
+#include "texts.h"
 
 #include "colour/copytext.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
-
-#include <array>
 
 namespace tinctor::ui {
 
 namespace {
 
-// Where each format's texts stand on the two panels: a three-label array, or one label.
-struct FormatSource {
-    ControlName captureLabels;
-    ControlName compositionLabels;
-    bool channelArray;
-    const char* compositionMessage;
-};
-
-using namespace mainform;
-
-constexpr std::array<FormatSource, 5> Sources{{
-    {CaptureDecimal, CompositionDecimal, true, "rr"},
-    {CaptureHex, CompositionHex, true, "es"},
-    {CapturePercent, CompositionPercent, true, "per"},
-    {CapturePacked, CompositionPacked, false, "intrr"},
-    {CaptureHtml, CompositionHtml, false, "htmrr"},
-}};
-
-std::string captionOf(const QWidget& window, ControlName name)
-{
-    return control<QLabel>(window, name).text().toStdString();
-}
-
-void putOnClipboard(const QString& text)
+void putOnClipboard(const std::string& text)
 {
     // Setting the text replaces everything the clipboard held with this one plain text.
-    QGuiApplication::clipboard()->setText(text);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 } // namespace
 
-ClipboardExport::ClipboardExport(QWidget& window, Dialogs& dialogs, const ModeSwitch& mode)
+ClipboardExport::ClipboardExport(QWidget& window, Dialogs& dialogs, const ModeSwitch& mode,
+                                 const ReadoutTexts& capture, const ReadoutTexts& composition)
     : m_window(window)
     , m_dialogs(dialogs)
     , m_mode(mode)
+    , m_capture(capture)
+    , m_composition(composition)
 {}
 
-QString ClipboardExport::formatText(CopyFormat format) const
+const ReadoutTexts& ClipboardExport::shown() const
 {
-    const FormatSource& source = Sources[static_cast<std::size_t>(format)];
-    const ControlName name =
-        m_mode.isCaptureMode() ? source.captureLabels : source.compositionLabels;
-    std::string text;
-    if (source.channelArray) {
-        const auto red = captionOf(m_window, name[0]);
-        const auto green = captionOf(m_window, name[1]);
-        const auto blue = captionOf(m_window, name[2]);
-        text = CopyText({red, green, blue});
-    } else {
-        text = CopyText({captionOf(m_window, name)});
-    }
-    return QString::fromStdString(text);
+    return m_mode.isCaptureMode() ? m_capture : m_composition;
 }
 
-void ClipboardExport::copyFormat(CopyFormat format)
+void ClipboardExport::copyFormat(const text::CopyFormat& format)
 {
     // The text is fixed before the message opens: ticks that come meanwhile do not change it.
-    const QString text = formatText(format);
-    if (!m_mode.isCaptureMode()) {
-        const char* message = Sources[static_cast<std::size_t>(format)].compositionMessage;
-        m_dialogs.showMessage(&m_window, QString::fromLatin1(message), MessageIcon::None,
-                              ApplicationTitle);
-    }
-    putOnClipboard(text);
+    const std::string copied = format.copied(shown());
+    if (!m_mode.isCaptureMode())
+        m_dialogs.showMessage(&m_window, QString::fromUtf8(format.compositionMessage),
+                              MessageIcon::None, QString::fromUtf8(text::ApplicationTitle));
+    putOnClipboard(copied);
 }
 
-void ClipboardExport::copyReadout(const QLabel& readout)
+void ClipboardExport::copyReadout(const ReadoutTexts& panel, ReadoutField field)
 {
-    putOnClipboard(QString::fromStdString(CopyText({readout.text().toStdString()})));
-    m_dialogs.showMessage(&m_window, QStringLiteral("Codice in Memoria"), MessageIcon::Information,
-                          ApplicationTitle);
+    putOnClipboard(copyText({textOf(panel, field).view()}));
+    m_dialogs.showMessage(&m_window, QString::fromUtf8(text::ReadoutCopied),
+                          MessageIcon::Information, QString::fromUtf8(text::ApplicationTitle));
 }
 
 } // namespace tinctor::ui

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "readouttexts.h"
+
+#include "colour/readouts.h"
+
 #include <array>
 
 class QLabel;
@@ -11,8 +15,9 @@ namespace tinctor::ui {
 class ReadoutLayer;
 class Swatch;
 
-// The composition panel: three bars make a colour; a change of one bar rewrites that bar's
-// readouts and the readouts made from all three.
+// The composition panel: three bars make a colour, which the panel keeps with the texts its
+// readouts show. A change of one bar rewrites that bar's readouts and the readouts made from all
+// three; a copy reads the texts kept here.
 class CompositionPanel final {
 public:
     explicit CompositionPanel(QWidget& form);
@@ -22,7 +27,12 @@ public:
 
     QScrollBar& bar(int index) { return *m_bars[static_cast<std::size_t>(index)]; }
 
+    const Channels& colour() const { return m_colour; }
+    const ReadoutTexts& texts() const { return m_texts; }
+
 private:
+    void show(int bar);
+
     std::array<QScrollBar*, 3> m_bars;
     std::array<QLabel*, 3> m_decimal;
     std::array<QLabel*, 3> m_hex;
@@ -31,6 +41,8 @@ private:
     QLabel& m_html;
     Swatch& m_swatch;
     ReadoutLayer* m_layer; // paints the readouts in one pass; nullptr: each paints itself
+    Channels m_colour{};
+    ReadoutTexts m_texts;
 };
 
 } // namespace tinctor::ui

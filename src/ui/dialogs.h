@@ -6,9 +6,6 @@ class QWidget;
 
 namespace tinctor::ui {
 
-// The title a message box shows when it gives none of its own.
-inline const QString ApplicationTitle = QStringLiteral("Tinctor");
-
 enum class MessageIcon { None, Warning, Information };
 
 // Everything the program asks of the user or signals to them outside its windows: message and

@@ -3,32 +3,14 @@
 #include "compositionpanel.h"
 #include "dialogs.h"
 #include "modeswitch.h"
+#include "texts.h"
 
 #include "colour/hexmatch.h"
 
 #include <QScrollBar>
 #include <QWidget>
 
-#include <array>
-
 namespace tinctor::ui {
-
-namespace {
-
-struct Stage {
-    QString prompt;
-    QString defaultAnswer;
-};
-
-const QString FindTitle = QStringLiteral("Trova Colore");
-
-const std::array<Stage, 3> Stages{{
-    {QStringLiteral("Inserire 2 Cifre (Esadecimale 1-3)"), QStringLiteral("AA")},
-    {QStringLiteral("Inserire 2 Cifre (Esadecimale 2-3)"), QStringLiteral("AB")},
-    {QStringLiteral("Inserire 2 Cifre (Esadecimale 3-3)"), QStringLiteral("AC")},
-}};
-
-} // namespace
 
 FindCommand::FindCommand(QWidget& window, Dialogs& dialogs, const ModeSwitch& mode,
                          QWidget& modeButton, CompositionPanel& panel)
@@ -50,9 +32,10 @@ void FindCommand::run()
 
     BusyPointerGuard busy(m_dialogs);
     for (int bar = 0; bar < 3; ++bar) {
-        const Stage& stage = Stages[static_cast<std::size_t>(bar)];
-        const QString answer =
-            m_dialogs.askText(&m_window, stage.prompt, FindTitle, stage.defaultAnswer);
+        const text::FindStage& stage = text::FindStages[static_cast<std::size_t>(bar)];
+        const QString answer = m_dialogs.askText(&m_window, QString::fromUtf8(stage.prompt),
+                                                 QString::fromUtf8(text::FindTitle),
+                                                 QString::fromUtf8(stage.defaultAnswer));
         if (answer.isEmpty())
             return;
         busy.on();

@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "controlnames.h"
 #include "infowindowform.h"
+#include "texts.h"
 #include "windowplacement.h"
 
 #include "ui/form/formaccess.h"
@@ -21,20 +22,6 @@ namespace tinctor::ui {
 namespace {
 
 constexpr int IconSize = 32;
-
-const QString DescriptionText = QStringLiteral("Tinctor - Elaborazione Colore");
-
-constexpr std::array ListLines{
-    " COD. 857           09 Mar 2008 ",
-    " VER  010                CP 750 ",
-};
-
-constexpr std::array DropDownLines{
-    "FILE ________| Rec | Ft", "                       ", "_______________________",
-    "FILE SYSTEM DLL/WAV/...", "                       ", "_______________________",
-    "NOTES |________________", "                       ", "_______________________",
-    "INFO |_________________", "                       ",
-};
 
 } // namespace
 
@@ -76,13 +63,13 @@ void InfoWindow::load(QWidget& mainWindow)
 
 void InfoWindow::prepare()
 {
-    control<QLabel>(*this, infoform::Description).setText(DescriptionText);
+    control<QLabel>(*this, infoform::Description).setText(QString::fromUtf8(text::InfoDescription));
     auto& list = control<QListWidget>(*this, infoform::CodeList);
-    for (const char* line : ListLines)
-        list.addItem(QString::fromLatin1(line));
+    for (const char* line : text::InfoCodeLines)
+        list.addItem(QString::fromUtf8(line));
     auto& dropDown = control<QComboBox>(*this, infoform::Details);
-    for (const char* line : DropDownLines)
-        dropDown.addItem(QString::fromLatin1(line));
+    for (const char* line : text::InfoDetailLines)
+        dropDown.addItem(QString::fromUtf8(line));
     dropDown.setCurrentIndex(-1);
     dropDown.setFocus();
 }

@@ -1,6 +1,7 @@
 #include "infowindowform.h"
 
 #include "controlnames.h"
+#include "texts.h"
 
 #include <array>
 
@@ -28,11 +29,11 @@ constexpr auto Title = FontKind::TitleSerif;
 // From front to back: a control higher in the list lies over one lower down.
 constexpr std::array Controls{
 //                name                   kind  container         left   top width height text            back   fore       look                               font  tab
-    ControlDesign{CloseButton,              B, Window,           5040,  120, 1215,  495, "Command1",    Peach, None,      OffScreen,                         Win,    5},
+    ControlDesign{CloseButton,              B, Window,           5040,  120, 1215,  495, text::InfoCloseButton, Peach, None,      OffScreen,                         Win,    5},
     ControlDesign{CodeList,              List, Window,            960, 1440, 3495,  480, "",            White, Black,     Disabled,                          Mono,   2},
     ControlDesign{Details,               Drop, Window,           1680, 2160, 2775,  330, "",            White, Black,     LeftText,                          Mono,   3},
-    ControlDesign{RunFile,                  L, Window,            960, 2160,  700,  330, "RunFile",     None,  Black,     Centre | Border | Transparent,     Sans,   6},
-    ControlDesign{Description,              L, Window,           1000, 1050, 3375,  195, "Descrizione", None,  White,     Transparent,                       Sans,   4},
+    ControlDesign{RunFile,                  L, Window,            960, 2160,  700,  330, text::InfoRunFile, None,  Black,     Centre | Border | Transparent,     Sans,   6},
+    ControlDesign{Description,              L, Window,           1000, 1050, 3375,  195, text::InfoDescriptionAtStart, None,  White,     Transparent,                       Sans,   4},
     ControlDesign{Icon,                     I, Window,            360,  360,  540,  540, "",            None,  None,      Border,                            Win,   -1},
     ControlDesign{IconFrame,                L, Window,            360, 1000, 4095,  300, "",            None,  None,      Border | Transparent,              Win,    7},
     ControlDesign{NameLabels[0],            L, Window,           1080,  400,  450,  390, "",            None,  Black,     Transparent | SizeToText,          Title,  0},
@@ -50,9 +51,8 @@ constexpr std::array Lines{
 };
 // clang-format on
 
-constexpr FormDesign Form{Window, "Varnel", None,     FontKind::SansBold,
-                          4815,   2895,     Controls, StackOrder::FrontToBack,
-                          Lines};
+constexpr FormDesign Form{Window,   text::InfoWindowTitle,   None, FontKind::SansBold, 4815, 2895,
+                          Controls, StackOrder::FrontToBack, Lines};
 
 } // namespace
 

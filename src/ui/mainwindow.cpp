@@ -10,6 +10,7 @@
 #include "infowindow.h"
 #include "mainwindowform.h"
 #include "modeswitch.h"
+#include "texts.h"
 
 #include "ui/form/formaccess.h"
 #include "ui/form/formbuilder.h"
@@ -25,25 +26,56 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include <vector>
-
 namespace tinctor::ui {
 
 namespace {
 
-constexpr std::array CopyItems{"Colore RGB", "Colore Hex", "Colore Percent.", "Colore Lungo",
-                               "Colore HTML"};
-
+// The menu's items, in the copy formats' order; each item's data is its row.
 QMenu* makeCopyMenu(QWidget& window)
 {
-    auto* menu = new QMenu(QStringLiteral("copia"), &window);
+    auto* menu = new QMenu(QString::fromUtf8(text::CopyMenuTitle), &window);
     menu->setObjectName(mainform::CopyMenu.toString());
-    for (std::size_t i = 0; i < CopyItems.size(); ++i) {
-        QAction* item = menu->addAction(QString::fromLatin1(CopyItems[i]));
-        item->setObjectName(mainform::CopyItems[static_cast<int>(i)].toString());
-        item->setData(static_cast<int>(i));
+    for (std::size_t row = 0; row < text::CopyFormats.size(); ++row) {
+        const text::CopyFormat& format = text::CopyFormats[row];
+        QAction* item = menu->addAction(QString::fromUtf8(format.menuText));
+        item->setObjectName(format.objectName.toString());
+        item->setData(static_cast<int>(row));
     }
     return menu;
+}
+
+// The readouts that copy themselves on a click; the percentages and the capture panel's HTML
+// code copy only through the menu.
+struct ClickedReadout {
+    ControlName label;
+    ReadoutField field;
+};
+
+constexpr std::array<ClickedReadout, 7> captureClicks()
+{
+    using namespace mainform;
+    using enum ReadoutKind;
+    return {{{CaptureDecimal[0], {Decimal, 0}},
+             {CaptureDecimal[1], {Decimal, 1}},
+             {CaptureDecimal[2], {Decimal, 2}},
+             {CaptureHex[0], {Hex, 0}},
+             {CaptureHex[1], {Hex, 1}},
+             {CaptureHex[2], {Hex, 2}},
+             {CapturePacked, {Packed}}}};
+}
+
+constexpr std::array<ClickedReadout, 8> compositionClicks()
+{
+    using namespace mainform;
+    using enum ReadoutKind;
+    return {{{CompositionDecimal[0], {Decimal, 0}},
+             {CompositionDecimal[1], {Decimal, 1}},
+             {CompositionDecimal[2], {Decimal, 2}},
+             {CompositionHex[0], {Hex, 0}},
+             {CompositionHex[1], {Hex, 1}},
+             {CompositionHex[2], {Hex, 2}},
+             {CompositionPacked, {Packed}},
+             {CompositionHtml, {Html}}}};
 }
 
 } // namespace
@@ -64,12 +96,12 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     auto& capturePanel = control<QWidget>(*this, mainform::CapturePanel);
     auto& compositionPanel = control<QWidget>(*this, mainform::CompositionPanel);
     auto& modeButton = control<QPushButton>(*this, mainform::ModeButton);
-    capturePanel.hide();
     m_mode = std::make_unique<ModeSwitch>(modeButton, capturePanel, compositionPanel);
     m_capture = std::make_unique<CapturePanel>(*this, *m_loop);
     m_composition = std::make_unique<CompositionPanel>(*this);
     m_find = std::make_unique<FindCommand>(*this, m_dialogs, *m_mode, modeButton, *m_composition);
-    m_clipboard = std::make_unique<ClipboardExport>(*this, m_dialogs, *m_mode);
+    m_clipboard = std::make_unique<ClipboardExport>(*this, m_dialogs, *m_mode, m_capture->texts(),
+                                                    m_composition->texts());
     connectButtons();
     connectCopies();
     m_composition->bar(0).setFocus();
@@ -103,8 +135,9 @@ void MainWindow::connectButtons()
     // Queued: the message comes after the handler that switched capture on has finished.
     connect(
         m_loop, &CaptureLoop::unavailable, this,
-        [this](const QString& text) {
-            m_dialogs.showMessage(this, text, MessageIcon::Warning, ApplicationTitle);
+        [this](CaptureFault fault) {
+            m_dialogs.showMessage(this, QString::fromUtf8(text::captureFault(fault)),
+                                  MessageIcon::Warning, QString::fromUtf8(text::ApplicationTitle));
         },
         Qt::QueuedConnection);
     for (int i = 0; i < 3; ++i)
@@ -115,22 +148,19 @@ void MainWindow::connectButtons()
 void MainWindow::connectCopies()
 {
     for (QAction* item : m_copyMenu->actions()) {
-        const auto format = static_cast<CopyFormat>(item->data().toInt());
+        const text::CopyFormat& format =
+            text::CopyFormats.at(static_cast<std::size_t>(item->data().toInt()));
         connect(item, &QAction::triggered, this,
-                [this, format] { m_clipboard->copyFormat(format); });
+                [this, &format] { m_clipboard->copyFormat(format); });
     }
-    // The readouts that copy themselves on a click; the percentages and the capture panel's
-    // HTML code copy only through the menu.
-    using namespace mainform;
-    std::vector<ControlName> readouts{CapturePacked, CompositionPacked, CompositionHtml};
-    for (ControlName array : {CaptureDecimal, CaptureHex, CompositionDecimal, CompositionHex})
-        for (int i = 0; i < 3; ++i)
-            readouts.push_back(array[i]);
-    for (ControlName name : readouts) {
-        auto* readout = &control<FormLabel>(*this, name);
-        connect(readout, &FormLabel::clicked, this,
-                [this, readout] { m_clipboard->copyReadout(*readout); });
-    }
+    const auto connectClicks = [this](const auto& clicks, const ReadoutTexts& panel) {
+        for (const ClickedReadout& click : clicks)
+            connect(
+                &control<FormLabel>(*this, click.label), &FormLabel::clicked, this,
+                [this, &panel, field = click.field] { m_clipboard->copyReadout(panel, field); });
+    };
+    connectClicks(captureClicks(), m_capture->texts());
+    connectClicks(compositionClicks(), m_composition->texts());
 }
 
 void MainWindow::showInfo()

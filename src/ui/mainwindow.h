@@ -19,7 +19,9 @@ class Dialogs;
 class FindCommand;
 class ModeSwitch;
 
-// The main window "Form1": both panels, the buttons, the capture timer and the copy menu.
+// The main window (object name "Form1", as screen readers and the tests know it): both panels,
+// the buttons, the capture timer and the copy menu. The panels and the mode switch keep the
+// program's state; the window wires them to its controls.
 class MainWindow final : public QWidget {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #include "modeswitch.h"
 
+#include "texts.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -9,27 +11,23 @@ ModeSwitch::ModeSwitch(QAbstractButton& button, QWidget& capturePanel, QWidget& 
     : m_button(button)
     , m_capturePanel(capturePanel)
     , m_compositionPanel(compositionPanel)
-{}
+{
+    show();
+}
 
 void ModeSwitch::toggle()
 {
-    // Caption first, then the panel left behind is hidden before the other is shown, so the two
-    // are never visible together.
-    const QString caption = m_button.text();
-    if (caption == CaptionToCapture) {
-        m_button.setText(CaptionToCompose);
-        m_compositionPanel.hide();
-        m_capturePanel.show();
-    } else if (caption == CaptionToCompose) {
-        m_button.setText(CaptionToCapture);
-        m_capturePanel.hide();
-        m_compositionPanel.show();
-    }
+    m_captureMode = !m_captureMode;
+    show();
 }
 
-bool ModeSwitch::isCaptureMode() const
+void ModeSwitch::show()
 {
-    return !m_capturePanel.isHidden();
+    // Caption first, then the panel left behind is hidden before the other is shown, so the two
+    // are never visible together.
+    m_button.setText(QString::fromUtf8(m_captureMode ? text::ModeToCompose : text::ModeToCapture));
+    (m_captureMode ? m_compositionPanel : m_capturePanel).hide();
+    (m_captureMode ? m_capturePanel : m_compositionPanel).show();
 }
 
 } // namespace tinctor::ui

@@ -1,30 +1,28 @@
 #pragma once
 
-#include <QString>
-
 class QAbstractButton;
 class QWidget;
 
 namespace tinctor::ui {
 
-inline const QString CaptionToCapture = QStringLiteral("CA&PTURE");
-inline const QString CaptionToCompose = QStringLiteral("&MAKE");
-
-// The mode button and the two panels that share one place. The mode is which panel is visible;
-// the button's caption names the mode the next click switches to.
+// Which panel is on show: the program's mode. The mode button's caption names the mode the next
+// click switches to, and only one panel is visible at a time.
 class ModeSwitch final {
 public:
     ModeSwitch(QAbstractButton& button, QWidget& capturePanel, QWidget& compositionPanel);
 
-    // A click of the mode button. Any caption but the two known ones switches nothing.
+    // A click of the mode button: the other panel.
     void toggle();
 
-    bool isCaptureMode() const;
+    bool isCaptureMode() const { return m_captureMode; }
 
 private:
+    void show();
+
     QAbstractButton& m_button;
     QWidget& m_capturePanel;
     QWidget& m_compositionPanel;
+    bool m_captureMode = false;
 };
 
 } // namespace tinctor::ui

@@ -1,5 +1,4 @@
 #include "capture/captureloop.h"
-#include "capture/capturetoggle.h"
 
 #include "fakescreensampler.h"
 
@@ -22,8 +21,6 @@ class TestCaptureLoop final : public QObject {
     Q_OBJECT
 
 private slots:
-    void toggle_data();
-    void toggle();
     void noTicksWhileIntervalIsZero();
     void firstTickOneIntervalAfterStart();
     void tickReadsPixelUnderPointer();
@@ -32,34 +29,6 @@ private slots:
     void samplerHearsCaptureSwitches();
     void samplerNoticeReachesTheProgram();
 };
-
-void TestCaptureLoop::toggle_data()
-{
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("switches");
-    QTest::addColumn<int>("interval");
-    QTest::addColumn<QString>("newCaption");
-
-    QTest::newRow("off to on") << "&Attiva Capture" << true << 200 << "&Disattiva Capture";
-    QTest::newRow("on to off") << "&Disattiva Capture" << true << 0 << "&Attiva Capture";
-    // The caption is compared whole, the ampersand and letter case included.
-    QTest::newRow("without ampersand") << "Attiva Capture" << false << 0 << "";
-    QTest::newRow("other case") << "&attiva capture" << false << 0 << "";
-    QTest::newRow("trailing space") << "&Attiva Capture " << false << 0 << "";
-    QTest::newRow("empty") << "" << false << 0 << "";
-}
-
-void TestCaptureLoop::toggle()
-{
-    QFETCH(QString, caption);
-    QFETCH(bool, switches);
-    const auto next = toggledCapture(caption);
-    QCOMPARE(next.has_value(), switches);
-    if (next) {
-        QTEST(next->interval, "interval");
-        QTEST(next->caption, "newCaption");
-    }
-}
 
 void TestCaptureLoop::noTicksWhileIntervalIsZero()
 {
@@ -179,9 +148,9 @@ void TestCaptureLoop::samplerNoticeReachesTheProgram()
     auto* fake = sampler.get();
     loop.setSampler(std::move(sampler));
     QSignalSpy spy(&loop, &CaptureLoop::unavailable);
-    fake->tellUnavailable("Condivisione dello schermo rifiutata");
+    fake->tellUnavailable(CaptureFault::Refused);
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Condivisione dello schermo rifiutata"));
+    QCOMPARE(spy.at(0).at(0).value<CaptureFault>(), CaptureFault::Refused);
 }
 
 QTEST_GUILESS_MAIN(TestCaptureLoop)

@@ -14,14 +14,14 @@ private slots:
 void TestCopyText::texts()
 {
     // Captions are taken as they stand: nothing trimmed, padded or re-cased.
-    QCOMPARE(CopyText({"18", "171", "240"}), "18-171-240");
-    QCOMPARE(CopyText({"12", "AB", "F0"}), "12-AB-F0");
-    QCOMPARE(CopyText({"00", "00", "00"}), "00-00-00");
-    QCOMPARE(CopyText({"A", "0", "FF"}), "A-0-FF");
-    QCOMPARE(CopyText({"15772434"}), "15772434");
-    QCOMPARE(CopyText({"-1"}), "-1");
-    QCOMPARE(CopyText({"", "", ""}), "--");
-    QCOMPARE(CopyText({" a", "b ", "c"}), " a-b -c");
+    QCOMPARE(copyText({"18", "171", "240"}), "18-171-240");
+    QCOMPARE(copyText({"12", "AB", "F0"}), "12-AB-F0");
+    QCOMPARE(copyText({"00", "00", "00"}), "00-00-00");
+    QCOMPARE(copyText({"A", "0", "FF"}), "A-0-FF");
+    QCOMPARE(copyText({"15772434"}), "15772434");
+    QCOMPARE(copyText({"-1"}), "-1");
+    QCOMPARE(copyText({"", "", ""}), "--");
+    QCOMPARE(copyText({" a", "b ", "c"}), " a-b -c");
 }
 
 QTEST_APPLESS_MAIN(TestCopyText)

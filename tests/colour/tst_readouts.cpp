@@ -119,7 +119,7 @@ void TestReadouts::captureTexts_data()
 void TestReadouts::captureTexts()
 {
     QFETCH(int, sample);
-    const CaptureTexts texts = CaptureReadouts(sample);
+    const CaptureTexts texts = captureReadouts(sample);
     QTEST(str(texts.colourText), "colourText");
     QTEST(joined(texts.decimal), "decimal");
     QTEST(joined(texts.hex), "hex");
@@ -146,9 +146,9 @@ void TestReadouts::percent()
     QFETCH(int, value);
     QFETCH(QString, percent);
     // The capture panel and the composition panel show the same percentage for a channel.
-    QCOMPARE(str(CaptureReadouts(packColour(value, 0, 0)).percent[0]), percent);
-    QCOMPARE(str(CaptureReadouts(packColour(0, 0, value)).percent[2]), percent);
-    QCOMPARE(str(CompositionReadouts({0, value, 0}, 1).percent), percent);
+    QCOMPARE(str(captureReadouts(packColour(value, 0, 0)).percent[0]), percent);
+    QCOMPARE(str(captureReadouts(packColour(0, 0, value)).percent[2]), percent);
+    QCOMPARE(str(compositionReadouts({0, value, 0}, 1).percent), percent);
 }
 
 void TestReadouts::percentEqualsSinglePrecisionProduct()
@@ -187,7 +187,7 @@ void TestReadouts::everyColourReadsBack()
     };
 
     auto readsBack = [&](SampledColour colour) {
-        const CaptureTexts t = CaptureReadouts(colour);
+        const CaptureTexts t = captureReadouts(colour);
         const Expected& r = expected[std::size_t(redOf(colour))];
         const Expected& g = expected[std::size_t(greenOf(colour))];
         const Expected& b = expected[std::size_t(blueOf(colour))];
@@ -279,7 +279,7 @@ void TestReadouts::compositionTexts()
     QFETCH(int, green);
     QFETCH(int, blue);
     QFETCH(int, changed);
-    const CompositionTexts texts = CompositionReadouts({red, green, blue}, changed);
+    const CompositionTexts texts = compositionReadouts({red, green, blue}, changed);
     QTEST(str(texts.decimal), "decimal");
     QTEST(str(texts.hex), "hex");
     QTEST(str(texts.percent), "percent");

@@ -95,7 +95,7 @@ public:
     // The first readout not showing the colour's text, or nullptr when none is stale.
     const char* staleFor(SampledColour colour, std::string& shown, std::string& wanted) const
     {
-        const CaptureTexts texts = CaptureReadouts(colour);
+        const CaptureTexts texts = captureReadouts(colour);
         const std::array<const ShortText*, 11> expected{
             &texts.decimal[0], &texts.decimal[1], &texts.decimal[2], &texts.hex[0],
             &texts.hex[1],     &texts.hex[2],     &texts.percent[0], &texts.percent[1],

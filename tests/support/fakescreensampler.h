@@ -16,7 +16,7 @@ public:
     void setCapturing(bool on) override { m_capturing.push_back(on); }
 
     // Tells the program why reads fail, as a back end does that learns it late.
-    void tellUnavailable(const std::string& text) const { notice(text); }
+    void tellUnavailable(CaptureFault fault) const { notice(fault); }
     // Every switch of capture the sampler was told of, in order.
     const std::vector<bool>& capturingSwitches() const { return m_capturing; }
 

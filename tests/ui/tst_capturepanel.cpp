@@ -1,8 +1,8 @@
 #include "ui/form/swatch.h"
 #include "ui/mainwindow.h"
+#include "ui/texts.h"
 
 #include "capture/captureloop.h"
-#include "capture/capturetoggle.h"
 
 #include "windowtestcase.h"
 
@@ -23,7 +23,7 @@ private slots:
     void readoutsGoToTheirControls();
     void failedReadShowsNoColour();
     void toggleSwitchesTimerAndCaption();
-    void unknownCaptionSwitchesNothing();
+    void buttonFollowsTheStateNotItsCaption();
     void nothingSampledWhileOff();
     void firstSampleComesOneIntervalAfterTheClick();
     void switchingOffKeepsLastSample();
@@ -81,20 +81,26 @@ void TestCapturePanel::toggleSwitchesTimerAndCaption()
     auto* toggle = button("Command1");
     QCOMPARE(m_window->captureLoop().interval(), 0);
     toggle->click();
-    QCOMPARE(toggle->text(), QStringLiteral("&Disattiva Capture"));
-    QCOMPARE(m_window->captureLoop().interval(), 200);
+    QCOMPARE(toggle->text(), QString::fromUtf8(ui::text::CaptureOn));
+    QCOMPARE(m_window->captureLoop().interval(), CaptureIntervalMs);
     toggle->click();
-    QCOMPARE(toggle->text(), QStringLiteral("&Attiva Capture"));
+    QCOMPARE(toggle->text(), QString::fromUtf8(ui::text::CaptureOff));
     QCOMPARE(m_window->captureLoop().interval(), 0);
 }
 
-void TestCapturePanel::unknownCaptionSwitchesNothing()
+// Whether capture is on is the program's state, which the caption only shows: a caption changed
+// behind the program's back changes nothing of what the next click does.
+void TestCapturePanel::buttonFollowsTheStateNotItsCaption()
 {
     auto* toggle = button("Command1");
     toggle->setText(QStringLiteral("Attiva Capture"));
     toggle->click();
-    QCOMPARE(toggle->text(), QStringLiteral("Attiva Capture"));
+    QCOMPARE(m_window->captureLoop().interval(), CaptureIntervalMs);
+    QCOMPARE(toggle->text(), QString::fromUtf8(ui::text::CaptureOn));
+    toggle->setText(QString::fromUtf8(ui::text::CaptureOff));
+    toggle->click();
     QCOMPARE(m_window->captureLoop().interval(), 0);
+    QCOMPARE(toggle->text(), QString::fromUtf8(ui::text::CaptureOff));
 }
 
 void TestCapturePanel::nothingSampledWhileOff()
@@ -157,20 +163,20 @@ void TestCapturePanel::ticksGoOnWhileCompositionShows()
     m_screen->setColour(16711680);
     QTRY_COMPARE_WITH_TIMEOUT(text("label3"), QStringLiteral("0000FF"), 2000);
     button("Command3")->click();
-    QCOMPARE(button("Command1")->text(), QStringLiteral("&Disattiva Capture"));
-    QCOMPARE(m_window->captureLoop().interval(), 200);
+    QCOMPARE(button("Command1")->text(), QString::fromUtf8(ui::text::CaptureOn));
+    QCOMPARE(m_window->captureLoop().interval(), CaptureIntervalMs);
 }
 
 void TestCapturePanel::screenNoticeShowsOnceAfterTheToggle()
 {
     button("Command1")->click();
-    m_screen->tellUnavailable("Schermo non disponibile");
+    m_screen->tellUnavailable(CaptureFault::NoPipeWire);
     QVERIFY(m_dialogs->messages().empty()); // not in the middle of another handler
     QTRY_COMPARE(m_dialogs->messages().size(), std::size_t(1));
     const auto& shown = m_dialogs->messages().front();
-    QCOMPARE(shown.prompt, QStringLiteral("Schermo non disponibile"));
+    QCOMPARE(shown.prompt, QString::fromUtf8(ui::text::captureFault(CaptureFault::NoPipeWire)));
     QCOMPARE(shown.icon, ui::MessageIcon::Warning);
-    QCOMPARE(shown.title, QStringLiteral("Tinctor"));
+    QCOMPARE(shown.title, QString::fromUtf8(ui::text::ApplicationTitle));
 }
 
 QTEST_MAIN(TestCapturePanel)

@@ -1,6 +1,8 @@
 #include "ui/mainwindow.h"
+#include "ui/texts.h"
 
 #include "capture/captureloop.h"
+#include "colour/readouts.h"
 
 #include "windowtestcase.h"
 
@@ -27,6 +29,8 @@ private slots:
     void menuFromCompositionPanel_data();
     void menuFromCompositionPanel();
     void menuRightAfterStartCopiesDesignCaptions();
+    void menuAndCopyFollowTheFormatTable();
+    void copiesReadTheStateNotTheLabels();
     void menuFollowsTheModeSwitch();
     void copyButtonOpensTheMenu();
     void dismissedMenuCopiesNothing();
@@ -124,6 +128,53 @@ void TestClipboard::menuRightAfterStartCopiesDesignCaptions()
     }
 }
 
+// Each row of the copy-format table is one menu item, in the table's order, with its text and
+// object name, and copies what the row makes of the panel's texts; from composition the row's
+// message comes first.
+void TestClipboard::menuAndCopyFollowTheFormatTable()
+{
+    const auto* menu = find<QMenu>("mcop");
+    const QList<QAction*> items = menu->actions();
+    QCOMPARE(items.size(), qsizetype(ui::text::CopyFormats.size()));
+    const SampledColour colour = packColour(18, 171, 240);
+    const CaptureTexts made = captureReadouts(colour);
+    const ui::ReadoutTexts texts{made.decimal, made.hex, made.percent, made.packed, made.html};
+    find<QPushButton>("Command3")->click(); // capture mode: the copy is silent
+    sample(colour);
+    for (std::size_t row = 0; row < ui::text::CopyFormats.size(); ++row) {
+        const ui::text::CopyFormat& format = ui::text::CopyFormats[row];
+        QAction* item = items.at(static_cast<qsizetype>(row));
+        QCOMPARE(item->text(), QString::fromUtf8(format.menuText));
+        QCOMPARE(item->objectName(), format.objectName.toString());
+        item->trigger();
+        QCOMPARE(clipboard(), QString::fromStdString(format.copied(texts)));
+    }
+    QVERIFY(m_dialogs->messages().empty());
+    find<QPushButton>("Command3")->click();
+    for (std::size_t row = 0; row < ui::text::CopyFormats.size(); ++row) {
+        items.at(static_cast<qsizetype>(row))->trigger();
+        QCOMPARE(m_dialogs->messages().back().prompt,
+                 QString::fromUtf8(ui::text::CopyFormats[row].compositionMessage));
+    }
+}
+
+// A copy takes the panels' own texts: a label whose text something else has changed is copied
+// as the panel knows it, by the menu and by a click alike.
+void TestClipboard::copiesReadTheStateNotTheLabels()
+{
+    compose(18, 171, 240);
+    find<QLabel>("DEC(0)")->setText(QStringLiteral("99"));
+    find<QLabel>("HTM")->setText(QStringLiteral("000000"));
+    chooseItem(0);
+    QCOMPARE(clipboard(), QStringLiteral("18-171-240"));
+    chooseItem(4);
+    QCOMPARE(clipboard(), QStringLiteral("12ABF0"));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTest::mouseClick(find<QLabel>("DEC(0)"), Qt::LeftButton);
+    QCOMPARE(clipboard(), QStringLiteral("18"));
+}
+
 void TestClipboard::menuFollowsTheModeSwitch()
 {
     compose(1, 2, 3);
@@ -161,7 +212,7 @@ void TestClipboard::openMenuHoldsTheSample()
     find<QPushButton>("Command3")->click();
     find<QPushButton>("Command1")->click();
     CaptureLoop& loop = m_window->captureLoop();
-    QCOMPARE(loop.interval(), 200);
+    QCOMPARE(loop.interval(), CaptureIntervalMs);
     sample(packColour(1, 2, 3));
     if (fromComposition)
         find<QPushButton>("Command3")->click();
@@ -179,7 +230,7 @@ void TestClipboard::openMenuHoldsTheSample()
         loop.tick();
     QCOMPARE(m_screen->pixelReads(), readsWhileOpen);
     QCOMPARE(text("label3"), QStringLiteral("12ABF0"));
-    QCOMPARE(loop.interval(), 200);
+    QCOMPARE(loop.interval(), CaptureIntervalMs);
     QCOMPARE(find<QPushButton>("Command1")->text(), QStringLiteral("&Disattiva Capture"));
 
     if (fromComposition) {

@@ -1,5 +1,6 @@
 #include "ui/form/swatch.h"
 #include "ui/mainwindow.h"
+#include "ui/texts.h"
 
 #include "windowtestcase.h"
 
@@ -26,7 +27,7 @@ private slots:
     void everyKeyMovesTheBar();
     void dragUpdatesOnlyOnRelease();
     void modeSwitch();
-    void unknownModeCaptionSwitchesNothing();
+    void modeFollowsTheStateNotTheCaption();
     void composedColourSurvivesCaptureMode();
 
 private:
@@ -201,15 +202,24 @@ void TestComposition::modeSwitch()
     QVERIFY(!composition->isHidden());
 }
 
-void TestComposition::unknownModeCaptionSwitchesNothing()
+// The mode is the program's state, which the button's caption only shows: a caption changed
+// behind the program's back changes nothing of what the next click does.
+void TestComposition::modeFollowsTheStateNotTheCaption()
 {
     auto* mode = m_window->findChild<QPushButton*>("Command3");
+    auto* capture = m_window->findChild<QWidget*>("CAPT");
+    auto* composition = m_window->findChild<QWidget*>("COLO");
     for (const char* caption : {"CAPTURE", "ca&pture", "MAKE"}) {
         mode->setText(QString::fromLatin1(caption));
         mode->click();
-        QCOMPARE(mode->text(), QString::fromLatin1(caption));
-        QVERIFY(m_window->findChild<QWidget*>("CAPT")->isHidden());
-        QVERIFY(!m_window->findChild<QWidget*>("COLO")->isHidden());
+        QCOMPARE(mode->text(), QString::fromUtf8(ui::text::ModeToCompose));
+        QVERIFY(!capture->isHidden());
+        QVERIFY(composition->isHidden());
+        mode->setText(QString::fromLatin1(caption));
+        mode->click();
+        QCOMPARE(mode->text(), QString::fromUtf8(ui::text::ModeToCapture));
+        QVERIFY(capture->isHidden());
+        QVERIFY(!composition->isHidden());
     }
 }
 

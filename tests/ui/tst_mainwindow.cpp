@@ -1,6 +1,7 @@
 #include "ui/form/formlabel.h"
 #include "ui/form/swatch.h"
 #include "ui/mainwindow.h"
+#include "ui/mainwindowform.h"
 
 #include "capture/captureloop.h"
 
@@ -19,14 +20,57 @@ using namespace tinctor;
 
 namespace {
 
-// One control as the main window was designed, in pixels of its container's inner area.
-void row(const char* name, const char* kind, const char* container, QRect place, const char* text,
-         QColor back, QColor fore, Qt::Alignment alignment, bool border, bool transparent,
-         bool bold)
+// The test's own reading of a design's twips: 15 to a pixel, to the nearest, halves up.
+int pixels(int twips)
 {
-    QTest::newRow(name) << QString::fromLatin1(kind) << QString::fromLatin1(container) << place
-                        << QString::fromLatin1(text) << back << fore << int(alignment) << border
-                        << transparent << bold;
+    return qRound(twips / 15.0);
+}
+
+QColor colourOf(ui::Rgb rgb)
+{
+    return rgb.isSet() ? QColor(rgb.red, rgb.green, rgb.blue) : QColor();
+}
+
+const char* kindName(ui::Kind kind)
+{
+    switch (kind) {
+    case ui::Kind::Button:
+        return "command button";
+    case ui::Kind::ScrollBar:
+        return "horizontal scroll bar";
+    case ui::Kind::Swatch:
+        return "picture box (swatch)";
+    case ui::Kind::Image:
+        return "image";
+    case ui::Kind::Panel:
+        return "panel";
+    default:
+        return "label";
+    }
+}
+
+int alignmentOf(unsigned look)
+{
+    if (look & ui::Centre)
+        return Qt::AlignHCenter;
+    return look & ui::RightText ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+// One control as the main window was designed, in pixels of its container's inner area.
+void row(const ui::ControlDesign& design)
+{
+    const QString name = design.name.toString();
+    const QString container = design.container.toString();
+    const QRect place(pixels(design.left), pixels(design.top), pixels(design.width),
+                      pixels(design.height));
+    const QString text =
+        design.kind == ui::Kind::Image ? QString() : QString::fromUtf8(design.text);
+    QTest::newRow(qPrintable(name))
+        << QString::fromLatin1(kindName(design.kind))
+        << (container == QStringLiteral("Form1") ? QStringLiteral("window") : container) << place
+        << text << colourOf(design.back) << colourOf(design.fore) << alignmentOf(design.look)
+        << bool(design.look & ui::Border) << bool(design.look & ui::Transparent)
+        << (design.font == ui::FontKind::SansBold);
 }
 
 const char* kindOf(const QWidget& widget)
@@ -80,63 +124,8 @@ void TestMainWindow::controls_data()
     QTest::addColumn<bool>("transparent");
     QTest::addColumn<bool>("bold");
 
-    // clang-format off
-    row("Image1", "image", "window", {8, 3, 124, 28}, "", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("Command3", "command button", "window", {268, 4, 89, 25}, "CA&PTURE", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("CAPT", "panel", "window", {8, 32, 350, 193}, "", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("COLO", "panel", "window", {8, 32, 350, 193}, "", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("Command4", "command button", "window", {8, 232, 89, 25}, "&INFO", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("Command2", "command button", "window", {97, 232, 89, 25}, "&Trova Hex", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("Command6", "command button", "window", {192, 232, 73, 25}, "&Copia", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("Command5", "command button", "window", {268, 232, 89, 25}, "&ESCI", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("Colore", "label", "window", {376, 8, 81, 25}, "colore capture", QColor(255,255,255), QColor(), Qt::AlignHCenter, false, false, false);
-    row("Label5(1)", "label", "CAPT", {8, 15, 75, 13}, "CAPTURE", QColor(), QColor(), Qt::AlignLeft, false, true, false);
-    row("Label1(9)", "label", "CAPT", {96, 16, 41, 13}, "RGB", QColor(), QColor(), Qt::AlignHCenter, false, true, false);
-    row("Label1(8)", "label", "CAPT", {184, 16, 41, 13}, "HEX", QColor(), QColor(), Qt::AlignHCenter, false, true, false);
-    row("Label1(15)", "label", "CAPT", {272, 16, 41, 13}, "%", QColor(), QColor(), Qt::AlignHCenter, false, true, false);
-    row("Label1(14)", "label", "CAPT", {8, 40, 49, 17}, "ROSSO", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("RG(0)", "label", "CAPT", {64, 40, 89, 17}, "0", QColor(255,0,0), QColor(), Qt::AlignHCenter, true, false, true);
-    row("ex(0)", "label", "CAPT", {160, 40, 89, 17}, "0", QColor(255,128,128), QColor(), Qt::AlignHCenter, true, false, true);
-    row("perr(0)", "label", "CAPT", {256, 40, 81, 17}, "0", QColor(255,128,128), QColor(), Qt::AlignHCenter, true, false, false);
-    row("Label1(13)", "label", "CAPT", {8, 64, 49, 17}, "VERDE", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("RG(1)", "label", "CAPT", {64, 64, 89, 17}, "0", QColor(0,255,0), QColor(), Qt::AlignHCenter, true, false, true);
-    row("ex(1)", "label", "CAPT", {160, 64, 89, 17}, "0", QColor(128,255,128), QColor(), Qt::AlignHCenter, true, false, true);
-    row("perr(1)", "label", "CAPT", {256, 64, 81, 17}, "0", QColor(128,255,128), QColor(), Qt::AlignHCenter, true, false, false);
-    row("Label1(12)", "label", "CAPT", {8, 88, 49, 17}, "BLU", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("RG(2)", "label", "CAPT", {64, 88, 89, 17}, "0", QColor(0,0,255), QColor(255,255,255), Qt::AlignHCenter, true, false, true);
-    row("ex(2)", "label", "CAPT", {160, 88, 89, 17}, "0", QColor(128,128,255), QColor(), Qt::AlignHCenter, true, false, true);
-    row("perr(2)", "label", "CAPT", {256, 88, 81, 17}, "0", QColor(128,128,255), QColor(), Qt::AlignHCenter, true, false, false);
-    row("Label1(11)", "label", "CAPT", {8, 112, 49, 17}, "LUNGO", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("Label4", "label", "CAPT", {64, 112, 145, 17}, "0", QColor(224,224,224), QColor(), Qt::AlignHCenter, true, false, true);
-    row("Label1(10)", "label", "CAPT", {216, 112, 33, 17}, "HTML", QColor(), QColor(), Qt::AlignRight, false, false, false);
-    row("label3", "label", "CAPT", {256, 112, 81, 17}, "000000", QColor(255,255,255), QColor(), Qt::AlignHCenter, true, false, false);
-    row("Command1", "command button", "CAPT", {8, 136, 105, 49}, "&Attiva Capture", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("Picture2", "picture box (swatch)", "CAPT", {120, 136, 217, 49}, "", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("Label5(0)", "label", "COLO", {8, 15, 75, 13}, "COMPOSITION", QColor(), QColor(), Qt::AlignLeft, false, true, false);
-    row("Label1(5)", "label", "COLO", {208, 14, 41, 13}, "RGB", QColor(), QColor(), Qt::AlignHCenter, false, true, false);
-    row("Label1(7)", "label", "COLO", {256, 14, 41, 13}, "HEX", QColor(), QColor(), Qt::AlignHCenter, false, true, false);
-    row("Label1(6)", "label", "COLO", {304, 16, 33, 13}, "%", QColor(), QColor(), Qt::AlignHCenter, false, true, false);
-    row("Label1(0)", "label", "COLO", {8, 40, 49, 17}, "ROSSO", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("Scrol(0)", "horizontal scroll bar", "COLO", {64, 40, 137, 17}, "", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("DEC(0)", "label", "COLO", {208, 40, 41, 17}, "00", QColor(255,0,0), QColor(), Qt::AlignHCenter, true, false, true);
-    row("ESA(0)", "label", "COLO", {256, 40, 41, 17}, "00", QColor(255,128,128), QColor(), Qt::AlignHCenter, true, false, true);
-    row("per(0)", "label", "COLO", {304, 40, 33, 17}, "0", QColor(255,128,128), QColor(), Qt::AlignHCenter, true, false, false);
-    row("Label1(1)", "label", "COLO", {8, 64, 49, 17}, "VERDE", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("Scrol(1)", "horizontal scroll bar", "COLO", {64, 64, 137, 17}, "", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("DEC(1)", "label", "COLO", {208, 64, 41, 17}, "00", QColor(0,255,0), QColor(), Qt::AlignHCenter, true, false, true);
-    row("ESA(1)", "label", "COLO", {256, 64, 41, 17}, "00", QColor(128,255,128), QColor(), Qt::AlignHCenter, true, false, true);
-    row("per(1)", "label", "COLO", {304, 64, 33, 17}, "0", QColor(128,255,128), QColor(), Qt::AlignHCenter, true, false, false);
-    row("Label1(2)", "label", "COLO", {8, 88, 49, 17}, "BLU", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("Scrol(2)", "horizontal scroll bar", "COLO", {64, 88, 137, 17}, "", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("DEC(2)", "label", "COLO", {208, 88, 41, 17}, "00", QColor(0,0,255), QColor(255,255,255), Qt::AlignHCenter, true, false, true);
-    row("ESA(2)", "label", "COLO", {256, 88, 41, 17}, "00", QColor(128,128,255), QColor(), Qt::AlignHCenter, true, false, true);
-    row("per(2)", "label", "COLO", {304, 88, 33, 17}, "0", QColor(128,128,255), QColor(), Qt::AlignHCenter, true, false, false);
-    row("Label1(3)", "label", "COLO", {8, 112, 49, 17}, "LUNGO", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    row("INTE", "label", "COLO", {64, 112, 137, 17}, "0", QColor(224,224,224), QColor(), Qt::AlignHCenter, true, false, true);
-    row("Label1(4)", "label", "COLO", {208, 112, 33, 17}, "HTML", QColor(), QColor(), Qt::AlignRight, false, false, false);
-    row("HTM", "label", "COLO", {256, 112, 81, 17}, "0", QColor(255,255,255), QColor(), Qt::AlignHCenter, true, false, false);
-    row("Picture1", "picture box (swatch)", "COLO", {8, 136, 329, 49}, "", QColor(), QColor(), Qt::AlignLeft, false, false, false);
-    // clang-format on
+    for (const ui::ControlDesign& design : ui::mainWindowForm().controls)
+        row(design);
 }
 
 void TestMainWindow::controls()

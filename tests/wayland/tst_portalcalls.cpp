@@ -38,9 +38,6 @@ constexpr int WaitMs = 10000;
 // What CTest takes for a skipped test (SKIP_RETURN_CODE).
 constexpr int SkipExitCode = 77;
 
-const QString StreamLostText =
-    QStringLiteral("Cattura interrotta: il flusso dello schermo (PipeWire) si è chiuso.");
-
 // Started by main, before anything uses the session bus.
 test::PrivateBus* privateBus = nullptr;
 
@@ -327,10 +324,9 @@ void TestPortalCalls::remoteClosedOnceOnEveryPath()
 void TestPortalCalls::streamLostNoticeOnTheSamplerThread()
 {
     const auto sampler = createScreenSampler(SamplerBackend::Wayland);
-    std::vector<std::pair<QString, QThread*>> notices;
-    sampler->setNoticeHandler([&notices](const std::string& text) {
-        notices.emplace_back(QString::fromStdString(text), QThread::currentThread());
-    });
+    std::vector<std::pair<CaptureFault, QThread*>> notices;
+    sampler->setNoticeHandler(
+        [&notices](CaptureFault fault) { notices.emplace_back(fault, QThread::currentThread()); });
     sampler->setCapturing(true);
     QVERIFY(QTest::qWaitFor(
         [&] { return m_double->calls(QStringLiteral("OpenPipeWireRemote")) == 1; }, WaitMs));
@@ -339,7 +335,7 @@ void TestPortalCalls::streamLostNoticeOnTheSamplerThread()
 
     m_double->closeRemotes();
     QTRY_COMPARE_WITH_TIMEOUT(notices.size(), std::size_t{1}, WaitMs);
-    QCOMPARE(notices.front().first, StreamLostText);
+    QCOMPARE(notices.front().first, CaptureFault::StreamLost);
     QCOMPARE(notices.front().second, QThread::currentThread());
     ScreenPoint point{3, 4};
     QVERIFY(!sampler->readPointer(point));

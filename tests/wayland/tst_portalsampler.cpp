@@ -33,17 +33,15 @@ private slots:
 void TestPortalSampler::noPortalFailsReadsWithOneMessage()
 {
     const auto sampler = createScreenSampler(SamplerBackend::Wayland);
-    std::vector<std::string> notices;
-    sampler->setNoticeHandler([&notices](const std::string& text) { notices.push_back(text); });
+    std::vector<CaptureFault> notices;
+    sampler->setNoticeHandler([&notices](CaptureFault fault) { notices.push_back(fault); });
 
     runPostedEvents();
     QVERIFY(notices.empty()); // made, but nothing asked yet
 
     sampler->setCapturing(true);
     QTRY_COMPARE(notices.size(), std::size_t{1});
-    QCOMPARE(QString::fromStdString(notices.front()),
-             QStringLiteral("Cattura non disponibile: il servizio di condivisione dello schermo "
-                            "(portale) non risponde."));
+    QCOMPARE(notices.front(), CaptureFault::NoPortal);
     ScreenPoint point{7, 8};
     QVERIFY(!sampler->readPointer(point));
     QCOMPARE(point, (ScreenPoint{7, 8}));

@@ -28,27 +28,25 @@ namespace {
 // The exit status CTest counts as skipped.
 constexpr int SkipStatus = 77;
 
-const QString RefusedText =
-    QStringLiteral("Cattura non disponibile: la condivisione dello schermo è stata rifiutata.");
-const QString LostText =
-    QStringLiteral("Cattura interrotta: il flusso dello schermo (PipeWire) si è chiuso.");
+constexpr CaptureFault Refused = CaptureFault::Refused;
+constexpr CaptureFault Lost = CaptureFault::StreamLost;
+using Faults = QList<CaptureFault>;
 
 // The notices the sampler gives, gathered on this thread whichever thread gives them.
 class Notices final {
 public:
     explicit Notices(ScreenSampler& sampler)
     {
-        sampler.setNoticeHandler([this](const std::string& text) {
+        sampler.setNoticeHandler([this](CaptureFault fault) {
             QMetaObject::invokeMethod(
-                &m_context, [this, text] { m_texts << QString::fromStdString(text); },
-                Qt::QueuedConnection);
+                &m_context, [this, fault] { m_faults << fault; }, Qt::QueuedConnection);
         });
     }
-    const QStringList& texts() const { return m_texts; }
+    const Faults& faults() const { return m_faults; }
 
 private:
     QObject m_context;
-    QStringList m_texts;
+    Faults m_faults;
 };
 
 // Started by main, before anything uses the session bus.
@@ -112,7 +110,7 @@ void TestPortalSession::refusedShareIsAskedAgain()
     const Notices notices(*sampler);
 
     sampler->setCapturing(true);
-    QTRY_COMPARE(notices.texts(), QStringList{RefusedText});
+    QTRY_COMPARE(notices.faults(), Faults{Refused});
     QCOMPARE(portal.calls(QStringLiteral("Start")), 1);
     QCOMPARE(sampler->readPixel({1, 1}), FailedRead);
     // The refused session is closed; nothing more is asked while capture stays on.
@@ -126,7 +124,7 @@ void TestPortalSession::refusedShareIsAskedAgain()
     QTRY_COMPARE(portal.calls(QStringLiteral("OpenPipeWireRemote")), 1);
     QCOMPARE(portal.calls(QStringLiteral("CreateSession")), 2);
     QCOMPARE(portal.calls(QStringLiteral("Start")), 2);
-    QCOMPARE(notices.texts(), QStringList{RefusedText});
+    QCOMPARE(notices.faults(), Faults{Refused});
 }
 
 void TestPortalSession::lostStreamIsOpenedAgainFromTheToken()
@@ -137,10 +135,10 @@ void TestPortalSession::lostStreamIsOpenedAgainFromTheToken()
 
     sampler->setCapturing(true);
     QTRY_COMPARE(portal.calls(QStringLiteral("OpenPipeWireRemote")), 1);
-    QVERIFY(notices.texts().isEmpty());
+    QVERIFY(notices.faults().isEmpty());
 
     portal.closeRemotes();
-    QTRY_COMPARE(notices.texts(), QStringList{LostText});
+    QTRY_COMPARE(notices.faults(), Faults{Lost});
     ScreenPoint point{5, 6};
     QVERIFY(!sampler->readPointer(point));
     QCOMPARE(sampler->readPixel(point), FailedRead);
@@ -161,7 +159,7 @@ void TestPortalSession::lostStreamIsOpenedAgainFromTheToken()
 
     // A second loss is told again: it is news to the user.
     portal.closeRemotes();
-    QTRY_COMPARE(notices.texts(), (QStringList{LostText, LostText}));
+    QTRY_COMPARE(notices.faults(), (Faults{Lost, Lost}));
 }
 
 int main(int argc, char* argv[])

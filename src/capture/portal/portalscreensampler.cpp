@@ -20,39 +20,6 @@ namespace tinctor {
 
 namespace {
 
-// Why capture cannot work, each told to the user once.
-enum class Cause : std::size_t {
-    NoPortal,
-    Refused,
-    PortalFailed,
-    NoPipeWire,
-    StreamLost,
-    PickCancelled,
-    Count
-};
-
-const char* textOf(Cause cause)
-{
-    switch (cause) {
-    case Cause::NoPortal:
-        return "Cattura non disponibile: il servizio di condivisione dello schermo (portale) non "
-               "risponde.";
-    case Cause::Refused:
-        return "Cattura non disponibile: la condivisione dello schermo è stata rifiutata.";
-    case Cause::PortalFailed:
-        return "Cattura non disponibile: la condivisione dello schermo non è riuscita.";
-    case Cause::NoPipeWire:
-        return "Cattura non disponibile: il flusso dello schermo (PipeWire) non si apre.";
-    case Cause::StreamLost:
-        return "Cattura interrotta: il flusso dello schermo (PipeWire) si è chiuso.";
-    case Cause::PickCancelled:
-        return "Nessun colore letto: la scelta del punto sullo schermo è stata annullata.";
-    case Cause::Count:
-        break;
-    }
-    return "";
-}
-
 // WORKAROUND: KDE's portal (5.27) gives its streams no position, and hands them out in the
 // order of the user's choice, not of the outputs' places. KWin names each stream's PipeWire node
 // after its output, "kwin-screencast-<output>", and the toolkit knows where that output lies, in
@@ -78,10 +45,11 @@ struct PortalScreenSampler::Session {
         : sampler(owner)
     {}
 
-    void tell(Cause cause)
+    // Each cause is told once, until what it tells of has changed.
+    void tell(CaptureFault cause)
     {
         if (!std::exchange(told[static_cast<std::size_t>(cause)], true))
-            sampler.notice(textOf(cause));
+            sampler.notice(cause);
     }
 
     void open();
@@ -97,7 +65,7 @@ struct PortalScreenSampler::Session {
     bool capturing = false;
     bool pointerSeen = false;
     bool streamLost = false;
-    std::array<bool, static_cast<std::size_t>(Cause::Count)> told{};
+    std::array<bool, CaptureFaultCount> told{};
     std::unique_ptr<PortalScreenCast> screenCast;
     std::unique_ptr<PortalColourPick> colourPick;
     SampledColour picked = FailedRead;
@@ -142,7 +110,7 @@ void PortalScreenSampler::Session::onStarted(const std::vector<PortalStream>& st
         });
     if (!capture) {
         mode = Mode::Unavailable;
-        tell(Cause::NoPipeWire);
+        tell(CaptureFault::NoPipeWire);
         return;
     }
     std::vector<PlacedStream> placed;
@@ -162,17 +130,17 @@ void PortalScreenSampler::Session::onFailed(PortalFailure why)
     case PortalFailure::Refused:
         // The user may change their mind: the next switch of capture asks again.
         mode = Mode::Closed;
-        told[static_cast<std::size_t>(Cause::Refused)] = false;
-        tell(Cause::Refused);
+        told[static_cast<std::size_t>(CaptureFault::Refused)] = false;
+        tell(CaptureFault::Refused);
         break;
     case PortalFailure::NotAnswering:
     case PortalFailure::NotOffered:
         mode = Mode::Unavailable;
-        tell(Cause::NoPortal);
+        tell(CaptureFault::NoPortal);
         break;
     case PortalFailure::Failed:
         mode = Mode::Unavailable;
-        tell(Cause::PortalFailed);
+        tell(CaptureFault::PortalFailed);
         break;
     }
     // A refused session is closed by the portal; the object goes with the next event.
@@ -182,7 +150,7 @@ void PortalScreenSampler::Session::onFailed(PortalFailure why)
 void PortalScreenSampler::Session::onStreamLost()
 {
     streamLost = true;
-    tell(Cause::StreamLost);
+    tell(CaptureFault::StreamLost);
 }
 
 // The stream thread ends first, then any news from it still waiting.
@@ -201,7 +169,7 @@ void PortalScreenSampler::Session::reopen()
     stores.clear();
     screenCast.reset();
     pointerSeen = false;
-    told[static_cast<std::size_t>(Cause::StreamLost)] = false;
+    told[static_cast<std::size_t>(CaptureFault::StreamLost)] = false;
     open();
 }
 
@@ -217,9 +185,9 @@ void PortalScreenSampler::Session::startPick()
                          });
         QObject::connect(colourPick.get(), &PortalColourPick::failed, colourPick.get(),
                          [this](PortalFailure why) {
-                             tell(why == PortalFailure::Refused  ? Cause::PickCancelled
-                                  : why == PortalFailure::Failed ? Cause::PortalFailed
-                                                                 : Cause::NoPortal);
+                             tell(why == PortalFailure::Refused  ? CaptureFault::PickCancelled
+                                  : why == PortalFailure::Failed ? CaptureFault::PortalFailed
+                                                                 : CaptureFault::NoPortal);
                          });
     }
     colourPick->pick();

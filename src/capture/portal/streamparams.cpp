@@ -1,5 +1,7 @@
 #include "streamparams.h"
 
+#include "capture/captureloop.h"
+
 #include <spa/buffer/buffer.h>
 #include <spa/buffer/meta.h>
 #include <spa/param/buffers.h>
@@ -22,8 +24,11 @@ constexpr std::int32_t cursorMetaSize(std::int32_t side)
            side * side * 4;
 }
 
-// Few frames a second are plenty for a readout that changes five times a second.
-constexpr std::int32_t MaxFramesPerSecond = 10;
+// Few frames a second are plenty for the readouts: twice the capture rate, so that every tick
+// finds a frame no older than half a tick.
+constexpr std::int32_t MaxFramesPerSecond = 2 * CapturesPerSecond;
+static_assert(MaxFramesPerSecond >= 2 * CapturesPerSecond,
+              "every capture tick needs a frame at most half a tick old");
 constexpr std::int32_t LargestFrame = 16384;
 
 void rangeOfRectangles(spa_pod_builder& b, spa_rectangle preferred, spa_rectangle least,

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace tinctor::ui {
 
 // The object name of a control of a designed form, or of a control array: a name that several
@@ -21,6 +23,11 @@ public:
     {
         const QString name = QString::fromLatin1(m_name);
         return m_index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(m_index);
+    }
+
+    friend constexpr bool operator==(const ControlName& a, const ControlName& b)
+    {
+        return a.m_index == b.m_index && std::string_view(a.m_name) == std::string_view(b.m_name);
     }
 
 private:
