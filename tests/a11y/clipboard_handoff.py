@@ -6,8 +6,8 @@ SAVE_TARGETS); when none runs, the program hands the text to its clipboard keepe
 until another program copies. Three runs:
 
 - no manager: the keeper serves the text, and ends when xclip copies something else;
-- savetargets_manager.py: the hand-off itself, which a program that ends any other way skips, and
-  no keeper;
+- ../e2e/savetargets_manager.py, the clipboard manager double the end-to-end tests share: the
+  hand-off itself, which a program that ends any other way skips, and no keeper;
 - xfce4-clipman, the one manager Debian has that takes CLIPBOARD_MANAGER without a panel: the text
   must survive, and no keeper runs. (It answers SAVE_TARGETS later than the toolkit waits, which
   then says so and goes on after five seconds; its history puts the text back on the clipboard.)
@@ -108,7 +108,8 @@ def without_manager(processes, binary):
 
 
 def with_savetargets_manager(processes, binary):
-    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "savetargets_manager.py")
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e",
+                          "savetargets_manager.py")
     manager = processes.start([sys.executable, script], stdout=subprocess.PIPE, text=True)
     if read_line(manager.stdout) != "ready":
         raise RuntimeError("the SAVE_TARGETS manager did not start")

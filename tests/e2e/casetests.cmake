@@ -8,6 +8,8 @@
 #   -D DEFAULT_TIMEOUT=S     each case's time limit in seconds, unless TIMEOUTS names it
 #   -D TIMEOUTS=case:S;...   cases that need another limit
 #   -D SKIPPING=case;...     cases that may show as skipped (they say "SKIP   : ")
+cmake_minimum_required(VERSION 3.25)
+
 execute_process(COMMAND ${BINARY} -functions
     OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
