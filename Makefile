@@ -100,8 +100,8 @@ soak: deps
 # make windows - the Windows back end and version resource, checked with the MinGW-w64 cross
 #                compiler (the configure step looks for it again once it is installed)
 # make windows-qt      - Qt for Windows, cross-built from Debian's qt6-base source with MinGW-w64
-#                        into a cache outside the tree (scripts/build-qt-windows): about two
-#                        CPU-hours, once per machine; nothing to do once it is there
+#                        into a cache outside the tree (scripts/build-qt-windows): about 40
+#                        CPU-minutes, once per machine; nothing to do once it is there
 # make windows-package - tinctor.exe built against that Qt (the windows-app preset), packed into
 #                        build/windows-app/tinctor-VERSION-windows-x64.zip, a folder that runs
 #                        where it is unpacked, and tinctor-VERSION-windows-x64-setup.exe, a
