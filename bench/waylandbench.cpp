@@ -3,8 +3,8 @@
 // PipeWire thread does per frame (copy it into the store). Compare the first with
 // X11PointerAndPixelRead in tinctor_bench.
 
-#include "capture/portal/framestore.h"
-#include "capture/portal/portallayout.h"
+#include "capture/wayland/framestore.h"
+#include "capture/wayland/portallayout.h"
 
 #include <benchmark/benchmark.h>
 

@@ -20,9 +20,9 @@
 //   ended     the screen cast ends under a running capture
 
 #include "capture/captureloop.h"
-#include "capture/portal/portalrequest.h"
-#include "capture/portal/portaltokenstore.h"
 #include "capture/samplerfactory.h"
+#include "capture/wayland/portal/portalrequest.h"
+#include "capture/wayland/portal/portaltokenstore.h"
 
 #include "buscall.h"
 #include "captureticks.h"

@@ -14,8 +14,8 @@
 //   clipboard readouts copied to the Wayland clipboard, and the run ends clean
 
 #include "capture/captureloop.h"
-#include "capture/portal/portaltokenstore.h"
 #include "capture/samplerfactory.h"
+#include "capture/wayland/portal/portaltokenstore.h"
 
 #include "buscall.h"
 #include "captureticks.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/portal/uniquefd.h"
+#include "capture/wayland/pipewire/uniquefd.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

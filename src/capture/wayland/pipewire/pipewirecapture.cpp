@@ -1,8 +1,8 @@
 #include "pipewirecapture.h"
 
-#include "nodenameprobe.h"
-#include "pipewirebuffer.h"
-#include "streamparams.h"
+#include "capture/wayland/pipewire/nodenameprobe.h"
+#include "capture/wayland/pipewire/pipewirebuffer.h"
+#include "capture/wayland/pipewire/streamparams.h"
 
 #include <pipewire/pipewire.h>
 #include <spa/param/video/format-utils.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "portalrequest.h"
+#include "capture/wayland/portal/portalrequest.h"
 
 #include "colour/colour.h"
 

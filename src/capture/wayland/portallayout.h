@@ -4,7 +4,7 @@
 // on. Plain C++, so that it is tested with frame stores filled by hand.
 
 #include "capture/screensampler.h"
-#include "framestore.h"
+#include "capture/wayland/framestore.h"
 
 #include <cstddef>
 #include <optional>

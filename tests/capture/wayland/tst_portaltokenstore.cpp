@@ -1,7 +1,7 @@
 // The saved screen-cast restore token: kept owner-only, read back only from a file that is the
 // user's own and private, and only when it looks like a token the portal gives.
 
-#include "capture/portal/portaltokenstore.h"
+#include "capture/wayland/portal/portaltokenstore.h"
 #include "fifotrap.h"
 
 #include <QDir>

@@ -2,10 +2,10 @@
 // which the portal may answer each call the program makes, the one owner of the PipeWire
 // descriptor on every path, and the thread a stream's notice arrives on.
 
-#include "capture/portal/pipewirecapture.h"
-#include "capture/portal/portalcolourpick.h"
-#include "capture/portal/portalscreencast.h"
 #include "capture/samplerfactory.h"
+#include "capture/wayland/pipewire/pipewirecapture.h"
+#include "capture/wayland/portal/portalcolourpick.h"
+#include "capture/wayland/portal/portalscreencast.h"
 
 #include "portaldouble.h"
 #include "privatebus.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "capture/screensampler.h"
-#include "portalrequest.h"
-#include "portaltokenstore.h"
-#include "uniquefd.h"
+#include "capture/wayland/pipewire/uniquefd.h"
+#include "capture/wayland/portal/portalrequest.h"
+#include "capture/wayland/portal/portaltokenstore.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framestore.h"
-#include "uniquefd.h"
+#include "capture/wayland/framestore.h"
+#include "capture/wayland/pipewire/uniquefd.h"
 
 #include <cstdint>
 #include <functional>

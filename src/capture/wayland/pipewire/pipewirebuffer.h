@@ -3,7 +3,7 @@
 // How one buffer of a screen-cast stream is read into the stream's frame store. It needs the
 // SPA buffer layout only, not the PipeWire library, so that tests feed it buffers of their own.
 
-#include "framestore.h"
+#include "capture/wayland/framestore.h"
 
 #include <cstdint>
 #include <optional>

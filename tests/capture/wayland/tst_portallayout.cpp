@@ -6,8 +6,8 @@
 // buffers arrive in the order the compositor sent them, but the two streams' buffers reach the
 // program in any order, one stream's up to seconds behind the other's on a busy machine.
 
-#include "capture/portal/pipewirebuffer.h"
-#include "capture/portal/portallayout.h"
+#include "capture/wayland/pipewire/pipewirebuffer.h"
+#include "capture/wayland/portallayout.h"
 
 #include "syntheticbuffer.h"
 

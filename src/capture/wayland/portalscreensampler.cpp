@@ -1,10 +1,10 @@
 #include "portalscreensampler.h"
 
 #include "capture/platformsamplers.h"
-#include "pipewirecapture.h"
-#include "portalcolourpick.h"
-#include "portallayout.h"
-#include "portalscreencast.h"
+#include "capture/wayland/pipewire/pipewirecapture.h"
+#include "capture/wayland/portal/portalcolourpick.h"
+#include "capture/wayland/portal/portalscreencast.h"
+#include "capture/wayland/portallayout.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>

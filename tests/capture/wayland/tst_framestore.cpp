@@ -1,8 +1,8 @@
 // The frame store and what each stream buffer puts in it, with buffers made here: pixel formats,
 // stride, the frames and cursor updates mutter and KWin send, and the hand-over between threads.
 
-#include "capture/portal/framestore.h"
-#include "capture/portal/pipewirebuffer.h"
+#include "capture/wayland/framestore.h"
+#include "capture/wayland/pipewire/pipewirebuffer.h"
 
 #include "syntheticbuffer.h"
 
