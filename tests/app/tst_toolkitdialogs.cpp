@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "ui/mainwindow.h"
 #include "ui/qtdialogs.h"
+#include "ui/texts.h"
 
 #include "scripteddialogs.h"
 
@@ -92,8 +93,9 @@ void TestToolkitDialogs::findPromptIsItalian()
             buttons << button->text();
     });
     ui::QtDialogs dialogs;
-    dialogs.askText(nullptr, QStringLiteral("Inserire 2 Cifre (Esadecimale 1-3)"),
-                    QStringLiteral("Trova Colore"), QStringLiteral("AA"));
+    dialogs.askText(nullptr, QString::fromUtf8(ui::text::FindStages[0].prompt),
+                    QString::fromUtf8(ui::text::FindTitle),
+                    QString::fromUtf8(ui::text::FindStages[0].defaultAnswer));
 
     buttons.sort();
     QCOMPARE(buttons, (QStringList{QStringLiteral("Annulla"), QStringLiteral("OK")}));
@@ -131,13 +133,18 @@ void TestToolkitDialogs::messageBoxesShowTheirTitles_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QMessageBox::Icon>("shownIcon");
 
-    for (const char* prompt : {"rr", "es", "per", "intrr", "htmrr"})
-        QTest::newRow(prompt) << QString::fromLatin1(prompt) << ui::MessageIcon::None
-                              << QStringLiteral("Tinctor") << QMessageBox::NoIcon;
-    QTest::newRow("copied") << QStringLiteral("Codice in Memoria") << ui::MessageIcon::Information
-                            << QStringLiteral("Tinctor") << QMessageBox::Information;
-    QTest::newRow("refusal") << QStringLiteral("PROGRAMMA GIA' AVVIATO") << ui::MessageIcon::Warning
-                             << QStringLiteral("Rileva istanza attiva") << QMessageBox::Warning;
+    for (const ui::text::CopyFormat& format : ui::text::CopyFormats)
+        QTest::newRow(format.compositionMessage)
+            << QString::fromUtf8(format.compositionMessage) << ui::MessageIcon::None
+            << QString::fromUtf8(ui::text::ApplicationTitle) << QMessageBox::NoIcon;
+    QTest::newRow("copied") << QString::fromUtf8(ui::text::ReadoutCopied)
+                            << ui::MessageIcon::Information
+                            << QString::fromUtf8(ui::text::ApplicationTitle)
+                            << QMessageBox::Information;
+    QTest::newRow("refusal") << QString::fromUtf8(ui::text::AlreadyRunning)
+                             << ui::MessageIcon::Warning
+                             << QString::fromUtf8(ui::text::AlreadyRunningTitle)
+                             << QMessageBox::Warning;
 }
 
 void TestToolkitDialogs::messageBoxesShowTheirTitles()

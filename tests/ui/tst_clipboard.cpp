@@ -86,15 +86,15 @@ void TestClipboard::menuFromCompositionPanel_data()
     QTest::addColumn<QString>("copied");
     QTest::addColumn<QString>("message");
     QTest::newRow("RGB") << 0 << "10-0-255"
-                         << "rr";
+                         << QString::fromUtf8(ui::text::CopyFormats[0].compositionMessage);
     QTest::newRow("Hex") << 1 << "A-0-FF"
-                         << "es";
+                         << QString::fromUtf8(ui::text::CopyFormats[1].compositionMessage);
     QTest::newRow("Percent") << 2 << "3-0-100"
-                             << "per";
+                             << QString::fromUtf8(ui::text::CopyFormats[2].compositionMessage);
     QTest::newRow("Lungo") << 3 << "16711690"
-                           << "intrr";
+                           << QString::fromUtf8(ui::text::CopyFormats[3].compositionMessage);
     QTest::newRow("HTML") << 4 << "0A00FF"
-                          << "htmrr";
+                          << QString::fromUtf8(ui::text::CopyFormats[4].compositionMessage);
 }
 
 void TestClipboard::menuFromCompositionPanel()
@@ -115,7 +115,7 @@ void TestClipboard::menuFromCompositionPanel()
     const auto& shown = m_dialogs->messages().front();
     QCOMPARE(shown.prompt, message);
     QCOMPARE(shown.icon, ui::MessageIcon::None);
-    QCOMPARE(shown.title, QStringLiteral("Tinctor"));
+    QCOMPARE(shown.title, QString::fromUtf8(ui::text::ApplicationTitle));
     QCOMPARE(clipboardWhileShown, QStringLiteral("before")); // the copy comes after the message
 }
 
@@ -231,7 +231,7 @@ void TestClipboard::openMenuHoldsTheSample()
     QCOMPARE(m_screen->pixelReads(), readsWhileOpen);
     QCOMPARE(text("label3"), QStringLiteral("12ABF0"));
     QCOMPARE(loop.interval(), CaptureIntervalMs);
-    QCOMPARE(find<QPushButton>("Command1")->text(), QStringLiteral("&Disattiva Capture"));
+    QCOMPARE(find<QPushButton>("Command1")->text(), QString::fromUtf8(ui::text::CaptureOn));
 
     if (fromComposition) {
         QTest::keyClick(menu, Qt::Key_Escape);
@@ -296,9 +296,9 @@ void TestClipboard::clickCopiesReadout()
     QTEST(clipboardWhileShown, "copied"); // on the clipboard before the message shows
     QCOMPARE(m_dialogs->messages().size(), std::size_t(1));
     const auto& shown = m_dialogs->messages().front();
-    QCOMPARE(shown.prompt, QStringLiteral("Codice in Memoria"));
+    QCOMPARE(shown.prompt, QString::fromUtf8(ui::text::ReadoutCopied));
     QCOMPARE(shown.icon, ui::MessageIcon::Information);
-    QCOMPARE(shown.title, QStringLiteral("Tinctor"));
+    QCOMPARE(shown.title, QString::fromUtf8(ui::text::ApplicationTitle));
 }
 
 void TestClipboard::clickOnOtherLabelsDoesNothing_data()

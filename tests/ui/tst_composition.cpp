@@ -191,13 +191,13 @@ void TestComposition::modeSwitch()
     auto* composition = m_window->findChild<QWidget*>("COLO");
 
     mode->click();
-    QCOMPARE(mode->text(), QStringLiteral("&MAKE"));
+    QCOMPARE(mode->text(), QString::fromUtf8(ui::text::ModeToCompose));
     QVERIFY(!capture->isHidden());
     QVERIFY(composition->isHidden());
     QVERIFY(m_window->findChild<QWidget*>("Command1")->isVisibleTo(m_window.get()));
 
     mode->click();
-    QCOMPARE(mode->text(), QStringLiteral("CA&PTURE"));
+    QCOMPARE(mode->text(), QString::fromUtf8(ui::text::ModeToCapture));
     QVERIFY(capture->isHidden());
     QVERIFY(!composition->isHidden());
 }

@@ -1,6 +1,7 @@
 #include "ui/form/swatch.h"
 #include "ui/mainwindow.h"
 #include "ui/qtdialogs.h"
+#include "ui/texts.h"
 
 #include "windowtestcase.h"
 
@@ -101,13 +102,12 @@ void TestFindCommand::promptsAndBusyPointer()
 
     const auto& asked = m_dialogs->questions();
     QCOMPARE(asked.size(), std::size_t(3));
-    const char* prompts[] = {"Inserire 2 Cifre (Esadecimale 1-3)",
-                             "Inserire 2 Cifre (Esadecimale 2-3)",
-                             "Inserire 2 Cifre (Esadecimale 3-3)"};
+    const char* prompts[] = {ui::text::FindStages[0].prompt, ui::text::FindStages[1].prompt,
+                             ui::text::FindStages[2].prompt};
     const char* defaults[] = {"AA", "AB", "AC"};
     for (std::size_t i = 0; i < 3; ++i) {
         QCOMPARE(asked[i].prompt, QString::fromLatin1(prompts[i]));
-        QCOMPARE(asked[i].title, QStringLiteral("Trova Colore"));
+        QCOMPARE(asked[i].title, QString::fromUtf8(ui::text::FindTitle));
         QCOMPARE(asked[i].defaultAnswer, QString::fromLatin1(defaults[i]));
     }
     // Busy from the first search to the end, the later prompts included.

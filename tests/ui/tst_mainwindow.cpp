@@ -2,6 +2,7 @@
 #include "ui/form/swatch.h"
 #include "ui/mainwindow.h"
 #include "ui/mainwindowform.h"
+#include "ui/texts.h"
 
 #include "capture/captureloop.h"
 
@@ -165,7 +166,7 @@ void TestMainWindow::controls()
 void TestMainWindow::window()
 {
     QCOMPARE(m_window->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Tinctor"));
+    QCOMPARE(m_window->windowTitle(), QString::fromUtf8(ui::text::ApplicationTitle));
     QCOMPARE(m_window->size(), QSize(364, 265));
     QCOMPARE(m_window->minimumSize(), QSize(364, 265));
     QCOMPARE(m_window->maximumSize(), QSize(364, 265));
@@ -198,9 +199,10 @@ void TestMainWindow::startState()
 {
     QVERIFY(!find(QStringLiteral("COLO"))->isHidden());
     QVERIFY(find(QStringLiteral("CAPT"))->isHidden());
-    QCOMPARE(find<QPushButton>(QStringLiteral("Command3"))->text(), QStringLiteral("CA&PTURE"));
+    QCOMPARE(find<QPushButton>(QStringLiteral("Command3"))->text(),
+             QString::fromUtf8(ui::text::ModeToCapture));
     QCOMPARE(find<QPushButton>(QStringLiteral("Command1"))->text(),
-             QStringLiteral("&Attiva Capture"));
+             QString::fromUtf8(ui::text::CaptureOff));
     auto* timer = m_window->findChild<QTimer*>(QStringLiteral("Timer"));
     QVERIFY(timer);
     QVERIFY(!timer->isActive());
@@ -228,15 +230,14 @@ void TestMainWindow::copyMenu()
 {
     auto* menu = m_window->findChild<QMenu*>(QStringLiteral("mcop"));
     QVERIFY(menu);
-    QCOMPARE(menu->title(), QStringLiteral("copia"));
+    QCOMPARE(menu->title(), QString::fromUtf8(ui::text::CopyMenuTitle));
     QVERIFY(menu->isHidden());
-    const QStringList captions{"Colore RGB", "Colore Hex", "Colore Percent.", "Colore Lungo",
-                               "Colore HTML"};
-    QCOMPARE(menu->actions().size(), captions.size());
-    for (int i = 0; i < captions.size(); ++i) {
+    QCOMPARE(menu->actions().size(), qsizetype(ui::text::CopyFormats.size()));
+    for (int i = 0; i < menu->actions().size(); ++i) {
         QAction* item = menu->actions().at(i);
         QCOMPARE(item->objectName(), QStringLiteral("col(%1)").arg(i));
-        QCOMPARE(item->text(), captions.at(i));
+        QCOMPARE(item->text(),
+                 QString::fromUtf8(ui::text::CopyFormats.at(std::size_t(i)).menuText));
     }
 }
 
@@ -282,13 +283,13 @@ void TestMainWindow::accessKeys()
     auto* capture = find<QPushButton>(QStringLiteral("Command1"));
 
     QTest::keyClick(m_window->windowHandle(), Qt::Key_P, Qt::AltModifier);
-    QTRY_COMPARE(mode->text(), QStringLiteral("&MAKE"));
+    QTRY_COMPARE(mode->text(), QString::fromUtf8(ui::text::ModeToCompose));
     QTest::keyClick(m_window->windowHandle(), Qt::Key_A, Qt::AltModifier);
-    QTRY_COMPARE(capture->text(), QStringLiteral("&Disattiva Capture"));
+    QTRY_COMPARE(capture->text(), QString::fromUtf8(ui::text::CaptureOn));
     QTest::keyClick(m_window->windowHandle(), Qt::Key_D, Qt::AltModifier);
-    QTRY_COMPARE(capture->text(), QStringLiteral("&Attiva Capture"));
+    QTRY_COMPARE(capture->text(), QString::fromUtf8(ui::text::CaptureOff));
     QTest::keyClick(m_window->windowHandle(), Qt::Key_M, Qt::AltModifier);
-    QTRY_COMPARE(mode->text(), QStringLiteral("CA&PTURE"));
+    QTRY_COMPARE(mode->text(), QString::fromUtf8(ui::text::ModeToCapture));
 
     // A button's access key clicks it after a short press animation.
     // Alt+T asks for the red digits (the script cancels at once).
@@ -343,9 +344,9 @@ void TestMainWindow::returnClicksFocusedButton()
     };
 
     press("Command3");
-    QTRY_COMPARE(button("Command3")->text(), QStringLiteral("&MAKE"));
+    QTRY_COMPARE(button("Command3")->text(), QString::fromUtf8(ui::text::ModeToCompose));
     press("Command1");
-    QTRY_COMPARE(button("Command1")->text(), QStringLiteral("&Disattiva Capture"));
+    QTRY_COMPARE(button("Command1")->text(), QString::fromUtf8(ui::text::CaptureOn));
     // A held key clicks once, like a held Space: its repeats press nothing.
     QKeyEvent repeat(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), true);
     QApplication::sendEvent(button("Command1"), &repeat);
@@ -359,7 +360,7 @@ void TestMainWindow::returnClicksFocusedButton()
     button("Command3")->setFocus();
     QTest::keyClick(button("Command3"), Qt::Key(key), Qt::ControlModifier);
     QVERIFY(!button("Command3")->isDown());
-    QCOMPARE(button("Command3")->text(), QStringLiteral("&MAKE"));
+    QCOMPARE(button("Command3")->text(), QString::fromUtf8(ui::text::ModeToCompose));
 }
 
 QTEST_MAIN(TestMainWindow)
