@@ -1,6 +1,5 @@
 #include "tinctordriver.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 namespace tinctor::e2e {
@@ -68,13 +67,9 @@ std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int
         return std::nullopt;
     // The menu is a window of the program's own, with its title. Keys typed before it is up
     // would reach the main window instead (a slow build opens it late).
-    QElapsedTimer menuClock;
-    menuClock.start();
-    while (m_session.mappedPopups(title).size() <= windowsBefore) {
-        if (menuClock.elapsed() > ShowTimeoutMs)
-            return std::nullopt;
-        QTest::qWait(20);
-    }
+    if (!QTest::qWaitFor([&] { return m_session.mappedPopups(title).size() > windowsBefore; },
+                         ShowTimeoutMs))
+        return std::nullopt;
     QTest::qWait(menuOpenMs);
     // From no item chosen, Down reaches the first item and Up the last: take the shorter way.
     QStringList menuKeys;
@@ -94,29 +89,25 @@ std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int
         return std::nullopt;
     // The copy comes when the event loop gets to the choice: wait until the clipboard changes
     // (a copy of the very same text times out here and is read all the same).
-    QElapsedTimer clock;
-    clock.start();
-    std::optional<QByteArray> now = m_session.clipboard();
-    while (now == before && clock.elapsed() < CopyTimeoutMs) {
-        QTest::qWait(20);
-        now = m_session.clipboard();
-    }
+    std::optional<QByteArray> now;
+    const bool changed =
+        QTest::qWaitFor([&] { return (now = m_session.clipboard()) != before; }, CopyTimeoutMs);
+    Q_UNUSED(changed); // unchanged is a copy of the same text: what is there is the answer
     return now;
 }
 
 bool TinctorDriver::answerMessageBox(const QList<WindowId>& menus) const
 {
     const QString title = QStringLiteral("Tinctor");
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ShowTimeoutMs) {
-        for (const WindowId window : m_session.mappedWindows(title)) {
+    std::optional<WindowId> box;
+    const auto boxShown = [&] {
+        for (const WindowId window : m_session.mappedWindows(title))
             if (window != *m_window && !menus.contains(window))
-                return m_session.pressKeys(window, QStringLiteral("Return"));
-        }
-        QTest::qWait(20);
-    }
-    return false;
+                box = window;
+        return box.has_value();
+    };
+    return QTest::qWaitFor(boxShown, ShowTimeoutMs) &&
+           m_session.pressKeys(*box, QStringLiteral("Return"));
 }
 
 QPoint TinctorDriver::onScreen(QPoint designPixel) const
@@ -138,14 +129,7 @@ QColor TinctorDriver::captureSwatch() const
 
 bool TinctorDriver::waitForCaptureSwatch(const QColor& colour, int timeoutMs) const
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        if (captureSwatch() == colour)
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
+    return QTest::qWaitFor([&] { return captureSwatch() == colour; }, timeoutMs);
 }
 
 } // namespace tinctor::e2e

@@ -1,7 +1,6 @@
 #include "tinctordriver.h"
 #include "xsession.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,27 +17,14 @@ constexpr int KeeperWaitMs = 60000;
 // Waits until windows titled title are exactly count; false after the timeout.
 bool waitForCount(const XSession& session, const QString& title, int count, int timeoutMs = 10000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        if (session.mappedWindows(title).size() == count)
-            return true;
-        QTest::qWait(20);
-    }
-    return false;
+    return QTest::qWaitFor([&] { return session.mappedWindows(title).size() == count; }, timeoutMs);
 }
 
 // Polls until no clipboard keeper runs on the session's display; false after the timeout.
 bool waitForNoKeeper(const XSession& session, int timeoutMs = 10000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!session.processesOf(QStringLiteral(TINCTOR_KEEPER)).isEmpty()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return QTest::qWaitFor(
+        [&] { return session.processesOf(QStringLiteral(TINCTOR_KEEPER)).isEmpty(); }, timeoutMs);
 }
 
 // Waits until the program has ended, however quickly it did: on the way out it waits for the

@@ -2,10 +2,10 @@
 // ends, and how a second copy is refused.
 
 #include "tinyfilesystem.h"
+#include "waitfor.h"
 #include "xsession.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -16,8 +16,11 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace tinctor::e2e;
+using tinctor::test::Waited;
+using tinctor::test::waitFor;
 
 namespace {
 
@@ -43,21 +46,24 @@ bool showsRoot(const QImage& picture)
     return false;
 }
 
+std::optional<WindowId> firstOf(const QList<WindowId>& windows)
+{
+    if (windows.isEmpty())
+        return std::nullopt;
+    return windows.first();
+}
+
 // The window's picture once it is drawn all over and has stopped changing; a null image if it
 // never is.
 QImage drawnPicture(const XSession& x, WindowId window)
 {
     QImage previous;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < TimeoutMs) {
-        QImage picture = x.screenshot(window);
-        if (!picture.isNull() && !showsRoot(picture) && picture == previous)
-            return picture;
-        previous = std::move(picture);
-        QTest::qWait(20);
-    }
-    return {};
+    QImage picture;
+    const auto settled = [&] {
+        previous = std::exchange(picture, x.screenshot(window));
+        return !picture.isNull() && !showsRoot(picture) && picture == previous;
+    };
+    return QTest::qWaitFor(settled, TimeoutMs) ? picture : QImage();
 }
 
 // Keeps the picture next to the test's output, to look at when a comparison fails.
@@ -272,16 +278,16 @@ void TestStartupE2e::secondCopyIsRefused()
 
     QProcess& second = x.startTinctor();
     std::optional<WindowId> box;
-    QElapsedTimer clock;
-    clock.start();
-    while (!box) {
-        QCOMPARE(x.mappedWindows(MainTitle), onlyTheFirst);
-        if (const QList<WindowId> boxes = x.mappedWindows(RefusalTitle); !boxes.isEmpty())
-            box = boxes.first();
-        QVERIFY2(second.state() != QProcess::NotRunning, "the second copy ended without a word");
-        QVERIFY2(clock.elapsed() < TimeoutMs, "the second copy showed no refusal");
-        QTest::qWait(5);
-    }
+    const Waited refused =
+        waitFor([&] { return (box = firstOf(x.mappedWindows(RefusalTitle))).has_value(); },
+                [&] {
+                    return x.mappedWindows(MainTitle) == onlyTheFirst &&
+                           second.state() != QProcess::NotRunning;
+                },
+                TimeoutMs);
+    QVERIFY2(refused != Waited::Broken,
+             "a second main window showed, or the second copy ended without a word");
+    QVERIFY2(refused == Waited::Done, "the second copy showed no refusal");
     QCOMPARE(x.windowPid(*box).value_or(-1), second.processId());
     QVERIFY(x.focus(*box));
     const QImage shown = drawnPicture(x, *box);
@@ -289,10 +295,11 @@ void TestStartupE2e::secondCopyIsRefused()
     const int shownInk = titleBarInk(x, *box);
 
     QVERIFY(x.pressKeys(*box, answer));
-    for (clock.restart(); second.state() != QProcess::NotRunning; QTest::qWait(5)) {
-        QCOMPARE(x.mappedWindows(MainTitle), onlyTheFirst);
-        QVERIFY2(clock.elapsed() < TimeoutMs, "the refused copy did not end");
-    }
+    const Waited ended =
+        waitFor([&] { return second.state() == QProcess::NotRunning; },
+                [&] { return x.mappedWindows(MainTitle) == onlyTheFirst; }, TimeoutMs);
+    QVERIFY2(ended != Waited::Broken, "the first copy's main window changed");
+    QVERIFY2(ended == Waited::Done, "the refused copy did not end");
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(first.state(), QProcess::Running);
@@ -326,15 +333,17 @@ void TestStartupE2e::simultaneousStartsLeaveOneCopy()
 
         QList<WindowId> mains;
         QList<WindowId> boxes;
-        QElapsedTimer clock;
-        for (clock.start(); mains.isEmpty() || boxes.isEmpty(); QTest::qWait(5)) {
-            mains = x.mappedWindows(MainTitle);
-            boxes = x.mappedWindows(RefusalTitle);
-            QVERIFY2(mains.size() <= 1, inRound("both copies showed a main window").constData());
-            QVERIFY2(boxes.size() <= 1, inRound("both copies showed the refusal").constData());
-            QVERIFY2(clock.elapsed() < TimeoutMs,
-                     inRound("not one main window and one refusal").constData());
-        }
+        const Waited settled = waitFor([&] { return !mains.isEmpty() && !boxes.isEmpty(); },
+                                       [&] {
+                                           mains = x.mappedWindows(MainTitle);
+                                           boxes = x.mappedWindows(RefusalTitle);
+                                           return mains.size() <= 1 && boxes.size() <= 1;
+                                       },
+                                       TimeoutMs);
+        QVERIFY2(settled != Waited::Broken,
+                 inRound("both copies showed a main window, or the refusal").constData());
+        QVERIFY2(settled == Waited::Done,
+                 inRound("not one main window and one refusal").constData());
         const auto kept = x.windowPid(mains.first());
         const auto refused = x.windowPid(boxes.first());
         QVERIFY(kept && refused);
@@ -352,9 +361,8 @@ void TestStartupE2e::simultaneousStartsLeaveOneCopy()
         QVERIFY2(endedWithStatusZero(keeper),
                  inRound("the running copy did not end with 0").constData());
         // The next round counts windows again: wait for the server to let go of this one's.
-        for (clock.restart(); !x.mappedWindows(MainTitle).isEmpty(); QTest::qWait(5))
-            QVERIFY2(clock.elapsed() < TimeoutMs,
-                     inRound("the main window outlived its copy").constData());
+        QVERIFY2(QTest::qWaitFor([&] { return x.mappedWindows(MainTitle).isEmpty(); }, TimeoutMs),
+                 inRound("the main window outlived its copy").constData());
     }
 }
 
@@ -392,9 +400,8 @@ void TestStartupE2e::lockOfKilledCopyIsRecovered()
     killed.kill();
     QVERIFY(killed.waitForFinished(TimeoutMs));
     QVERIFY2(QFile::exists(lockFile), "a copy killed outright should leave its lock file behind");
-    QElapsedTimer clock;
-    for (clock.start(); !x.mappedWindows(MainTitle).isEmpty(); QTest::qWait(5))
-        QVERIFY2(clock.elapsed() < TimeoutMs, "the killed copy's window stayed");
+    QVERIFY2(QTest::qWaitFor([&] { return x.mappedWindows(MainTitle).isEmpty(); }, TimeoutMs),
+             "the killed copy's window stayed");
     if (room == Room::Full)
         QVERIFY2(tiny->fill(), "the runtime directory has room left");
     if (room == Room::ReadOnly)
@@ -402,12 +409,15 @@ void TestStartupE2e::lockOfKilledCopyIsRecovered()
 
     QProcess& next = x.startTinctor(options);
     QList<WindowId> mains;
-    for (clock.restart(); mains.isEmpty(); QTest::qWait(5)) {
-        mains = x.mappedWindows(MainTitle);
-        QVERIFY2(x.mappedWindows(RefusalTitle).isEmpty(), "the stale lock was taken for a copy");
-        QVERIFY2(next.state() != QProcess::NotRunning, "the next copy ended");
-        QVERIFY2(clock.elapsed() < TimeoutMs, "the next copy showed no main window");
-    }
+    const Waited started = waitFor([&] { return !(mains = x.mappedWindows(MainTitle)).isEmpty(); },
+                                   [&] {
+                                       return x.mappedWindows(RefusalTitle).isEmpty() &&
+                                              next.state() != QProcess::NotRunning;
+                                   },
+                                   TimeoutMs);
+    QVERIFY2(started != Waited::Broken,
+             "the stale lock was taken for a copy, or the next copy ended");
+    QVERIFY2(started == Waited::Done, "the next copy showed no main window");
     QCOMPARE(x.windowPid(mains.first()).value_or(-1), next.processId());
 
     QVERIFY(x.pressKeys(mains.first(), QStringLiteral("alt+e")));
@@ -471,14 +481,16 @@ void TestStartupE2e::secondStartFromAnotherFolder()
         second = &x.startTinctor(options);
     }
     std::optional<WindowId> box;
-    QElapsedTimer clock;
-    for (clock.start(); !box; QTest::qWait(5)) {
-        QCOMPARE(x.mappedWindows(MainTitle), QList<WindowId>{*mainWindow});
-        if (const QList<WindowId> boxes = x.mappedWindows(RefusalTitle); !boxes.isEmpty())
-            box = boxes.first();
-        QVERIFY2(second->state() != QProcess::NotRunning, "the second copy ended without a word");
-        QVERIFY2(clock.elapsed() < TimeoutMs, "the second copy showed no refusal");
-    }
+    const Waited refused =
+        waitFor([&] { return (box = firstOf(x.mappedWindows(RefusalTitle))).has_value(); },
+                [&] {
+                    return x.mappedWindows(MainTitle) == QList<WindowId>{*mainWindow} &&
+                           second->state() != QProcess::NotRunning;
+                },
+                TimeoutMs);
+    QVERIFY2(refused != Waited::Broken,
+             "a second main window showed, or the second copy ended without a word");
+    QVERIFY2(refused == Waited::Done, "the second copy showed no refusal");
     QCOMPARE(x.windowPid(*box).value_or(-1), second->processId());
     QVERIFY(x.pressKeys(*box, QStringLiteral("Return")));
     QVERIFY2(endedWithStatusZero(*second), "the refused copy did not end with 0");
