@@ -44,6 +44,10 @@ struct ClientOptions {
     QStringList environment = {};        // "NAME=value", set after everything else
     // Runs it as this user, in the user's own group and no other; only a test run as root can.
     std::optional<uint> userId = {};
+    // A folder the program sees as /tmp, the system's temporary directory, in a mount namespace
+    // of its own; only a test run as root can, and with its own files elsewhere (the X server's
+    // socket is reached in the abstract namespace). Empty: the real /tmp.
+    QString systemTemporary = {};
     // For startTinctor: a copy of the program to start in place of the built one (empty: that).
     QString program = {};
 };
