@@ -106,7 +106,8 @@ XSession::XSession(const Options& options)
         m_error = QStringLiteral("cannot make temporary directories");
         return;
     }
-    m_ready = startServer(options) && (!options.windowManager || startWindowManager());
+    m_ready = startServer(options) &&
+              (!options.windowManager || startWindowManager(options.windowManagerCommand));
 }
 
 XSession::~XSession()
@@ -173,25 +174,47 @@ bool XSession::startServer(const Options& options)
     return true;
 }
 
-bool XSession::startWindowManager()
+bool XSession::startWindowManager(const QStringList& command)
 {
     // The window manager's default configuration, whatever the user running the tests has set up.
     QProcessEnvironment environment = toolEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_scratch.filePath(QStringLiteral("c")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_scratch.filePath(QStringLiteral("k")));
+    environment.insert(QStringLiteral("HOME"), m_scratch.filePath(QStringLiteral("h")));
     environment.remove(QStringLiteral("SESSION_MANAGER"));
+    const QStringList started =
+        command.isEmpty() ? QStringList{QStringLiteral("openbox"), QStringLiteral("--sm-disable")}
+                          : command;
+    QDir().mkpath(m_scratch.filePath(QStringLiteral("h")));
     m_windowManager.setProcessEnvironment(environment);
     m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
-    m_windowManager.setStandardOutputFile(m_scratch.filePath(QStringLiteral("openbox.log")));
+    m_windowManager.setStandardOutputFile(m_scratch.filePath(QStringLiteral("wm.log")));
     dieWithParent(m_windowManager);
-    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!m_windowManager.waitForStarted(10000) || !waitForWindowManager(20000)) {
-        m_error =
-            QStringLiteral("openbox did not start: %1 %2")
-                .arg(m_windowManager.errorString(), log(QStringLiteral("openbox.log")).trimmed());
+    m_windowManager.start(started.front(), started.mid(1));
+    if (!m_windowManager.waitForStarted(10000) ||
+        (command.isEmpty() && !waitForWindowManager(20000))) {
+        m_error = QStringLiteral("%1 did not start: %2 %3")
+                      .arg(started.front(), m_windowManager.errorString(),
+                           log(QStringLiteral("wm.log")).trimmed());
         return false;
     }
     return true;
+}
+
+bool XSession::killWindowManager()
+{
+    if (m_windowManager.state() != QProcess::Running)
+        return false;
+    // What it started first (a bus and the window manager, for one started through
+    // dbus-run-session), from the kernel's list of its children.
+    const qint64 pid = m_windowManager.processId();
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (children.open(QIODevice::ReadOnly))
+        for (const QByteArray& child : children.readAll().split(' '))
+            if (child.trimmed().toLongLong() > 0)
+                ::kill(static_cast<pid_t>(child.trimmed().toLongLong()), SIGKILL);
+    m_windowManager.kill();
+    return m_windowManager.waitForFinished(10000);
 }
 
 bool XSession::waitForWindowManager(int timeoutMs) const
