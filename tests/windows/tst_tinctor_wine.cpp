@@ -50,6 +50,20 @@ bool waitForCount(const XSession& session, const QString& title, int count, int 
     return true;
 }
 
+// Until that window of the title is gone: another of the same title may follow it at once, before
+// a count of none could be seen.
+bool waitForGone(const XSession& session, const QString& title, WindowId window, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (session.mappedWindows(title).contains(window)) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
 bool ended(QProcess& program)
 {
     return program.state() == QProcess::NotRunning || program.waitForFinished(EndMs);
@@ -360,8 +374,9 @@ void TestTinctorWine::findSetsTheComposition()
             keepShot(m_session.screenshot(*prompt), QStringLiteral("find-prompt"));
         QVERIFY(m_session.pressKeys(*prompt, QStringLiteral("ctrl+a ") + digits +
                                                  QStringLiteral(" Return")));
-        QVERIFY(waitForCount(m_session, FindTitle, 0, WindowMs));
+        QVERIFY(waitForGone(m_session, FindTitle, *prompt, WindowMs));
     }
+    QVERIFY(waitForCount(m_session, FindTitle, 0, WindowMs));
     keepShot(m_session.screenshot(tinctor->window()), QStringLiteral("found-12abf0"));
     // The composition holds the colour found: the copy menu, from the composition panel, copies
     // it once its message is answered.
