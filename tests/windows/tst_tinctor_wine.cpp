@@ -50,6 +50,20 @@ bool waitForCount(const XSession& session, const QString& title, int count, int 
     return true;
 }
 
+// Until that window of the title is gone: another of the same title may follow it at once, before
+// a count of none could be seen.
+bool waitForGone(const XSession& session, const QString& title, WindowId window, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (session.mappedWindows(title).contains(window)) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
 bool ended(QProcess& program)
 {
     return program.state() == QProcess::NotRunning || program.waitForFinished(EndMs);
@@ -217,7 +231,8 @@ void TestTinctorWine::keepShot(const QImage& shot, const QString& name) const
 
 QStringList TestTinctorWine::lockFiles() const
 {
-    // The program's folder in the local application data of whoever Wine says the user is.
+    // Where an earlier version kept its lock: the program's folder in the local application data
+    // of whoever Wine says the user is.
     QStringList found;
     const QDir users(QStringLiteral(WINE_PREFIX "/drive_c/users"));
     for (const QString& user : users.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -265,8 +280,9 @@ void TestTinctorWine::mapsCentredAsDesigned()
     QVERIFY(m_session.movePointer({20, 20}));
     QVERIFY(tinctor->keys(QStringLiteral("alt+a")));
     QVERIFY(tinctor->waitForCaptureSwatch(QColor(0x40, 0x60, 0x80), WindowMs));
-    // The program's lock lies in its folder of the local application data.
-    QCOMPARE(lockFiles().size(), 1);
+    // A named mutex knows the running copy: no lock file is made, where an earlier version made
+    // one.
+    QVERIFY(lockFiles().isEmpty());
 }
 
 void TestTinctorWine::readsKnownColours_data()
@@ -358,8 +374,9 @@ void TestTinctorWine::findSetsTheComposition()
             keepShot(m_session.screenshot(*prompt), QStringLiteral("find-prompt"));
         QVERIFY(m_session.pressKeys(*prompt, QStringLiteral("ctrl+a ") + digits +
                                                  QStringLiteral(" Return")));
-        QVERIFY(waitForCount(m_session, FindTitle, 0, WindowMs));
+        QVERIFY(waitForGone(m_session, FindTitle, *prompt, WindowMs));
     }
+    QVERIFY(waitForCount(m_session, FindTitle, 0, WindowMs));
     keepShot(m_session.screenshot(tinctor->window()), QStringLiteral("found-12abf0"));
     // The composition holds the colour found: the copy menu, from the composition panel, copies
     // it once its message is answered.
@@ -373,10 +390,18 @@ void TestTinctorWine::secondStartIsRefused()
 {
     const auto tinctor = startDriven();
     QVERIFY(tinctor && tinctor->isReady());
+    // Minimised, the running copy is brought back by the second start.
+    QVERIFY(m_session
+                .run(QStringLiteral("xdotool"),
+                     {QStringLiteral("windowminimize"), QString::number(tinctor->window())})
+                .ok());
+    QVERIFY2(waitForCount(m_session, MainTitle, 0, WindowMs), "the window was not minimised");
     QProcess& second = startProgram();
     const auto refusal = m_session.waitForWindow(RefusalTitle, FirstWindowMs);
     QVERIFY2(refusal, "the second copy showed no refusal");
     keepShot(m_session.screenshot(*refusal), QStringLiteral("refusal"));
+    QVERIFY2(waitForCount(m_session, MainTitle, 1, WindowMs),
+             "the second start did not bring the running copy back");
     QCOMPARE(m_session.mappedWindows(MainTitle).size(), 1); // no second main window
     QVERIFY(m_session.pressKeys(*refusal, QStringLiteral("Return")));
     QVERIFY(ended(second));
@@ -408,8 +433,6 @@ void TestTinctorWine::informationThenExit()
     QVERIFY(ended(tinctor->process()));
     QCOMPARE(tinctor->process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(tinctor->process().exitCode(), 0);
-    // The lock goes with the program.
-    QVERIFY(lockFiles().isEmpty());
 }
 
 void TestTinctorWine::copyOutlivesTheProgram()
@@ -436,11 +459,9 @@ void TestTinctorWine::startAfterAKillIsNotRefused()
 {
     const auto killed = startDriven();
     QVERIFY(killed && killed->isReady());
-    QCOMPARE(lockFiles().size(), 1);
-    killed->process().kill(); // kill -9: the lock stays behind, naming a process that is gone
+    killed->process().kill(); // kill -9: the system lets go of its mutex all the same
     QVERIFY(ended(killed->process()));
     QVERIFY(waitForCount(m_session, MainTitle, 0, WindowMs));
-    QCOMPARE(lockFiles().size(), 1);
 
     const auto next = startDriven();
     QVERIFY2(next && next->isReady(), "no main window after the kill");
