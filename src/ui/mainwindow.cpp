@@ -10,6 +10,7 @@
 #include "infowindow.h"
 #include "mainwindowform.h"
 #include "modeswitch.h"
+#include "programicon.h"
 
 #include "ui/form/formaccess.h"
 #include "ui/form/formbuilder.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QIcon>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -58,7 +58,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     buildForm(mainWindowForm(), *this);
     describeMainWindow(*this);
-    setWindowIcon(QIcon(QStringLiteral(":/tinctor.png")));
+    setWindowIcon(programIcon());
     m_copyMenu = makeCopyMenu(*this);
 
     auto& capturePanel = control<QWidget>(*this, mainform::CapturePanel);
