@@ -10,6 +10,8 @@ icon/tinctor-N.png  the same picture at 16, 20, 24, 32, 40, 48, 64 and 256 pixel
 tinctor.ico  those pictures as the Windows icon (tinctor.exe, its shortcut, its installer): the
              small ones as 32-bit bitmaps with an all-clear mask, 256 as PNG, as Windows lays out
              its own icons.
+installer.bmp  164 x 314, 24 bits: the same bands down the side of the Windows installer's and
+             uninstaller's first and last pages, in the format and size their side picture takes.
 card.png     32 x 32, 16 colours: a light grey tile, bevelled frame, one engraved capital T.
 gradient.png 2 x 89, 24 bits: the information window's background, pale to dark blue twice.
 title.png    124 x 28, 256 colours: TINCTOR in bold capitals, each letter rainbow-filled
@@ -116,6 +118,18 @@ def windows_icon():
         f.write(header + entries + b"".join(data for _, data in images))
 
 
+def installer_side():
+    width, height = 164, 314
+    row = b"".join(bytes((b, g, r)) for r, g, b in bands(width))
+    row += bytes(-len(row) % 4)
+    pixels = row * height  # bottom-up, but every row is the same
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    file_header = struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(pixels), 0, 0,
+                              14 + len(header))
+    with open("installer.bmp", "wb") as f:
+        f.write(file_header + header + pixels)
+
+
 def card_icon():
     size = 32
     p = [[LIGHT_GREY] * size for _ in range(size)]
@@ -178,6 +192,7 @@ if __name__ == "__main__":
     main_icon()
     sized_icons()
     windows_icon()
+    installer_side()
     card_icon()
     gradient()
     title()
