@@ -16,13 +16,19 @@ namespace tinctor::app {
 // Where the toolkit does not use X11 it does nothing.
 class LostWindowWatch final {
 public:
-    explicit LostWindowWatch(const QWidget& mainWindow);
+    explicit LostWindowWatch(QWidget& mainWindow);
     ~LostWindowWatch();
     LostWindowWatch(const LostWindowWatch&) = delete;
     LostWindowWatch& operator=(const LostWindowWatch&) = delete;
 
+    // Brings the main window back to the user, as a later start asks: shown, however it was
+    // hidden, no longer minimised, raised, and made the active window where the platform lets a
+    // program do that.
+    void bringBack();
+
 private:
     class Filter;
+    QWidget& m_mainWindow;
     std::unique_ptr<Filter> m_filter;
 };
 

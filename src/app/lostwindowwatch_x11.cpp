@@ -247,7 +247,8 @@ private:
     Remapper m_remapper;
 };
 
-LostWindowWatch::LostWindowWatch(const QWidget& mainWindow)
+LostWindowWatch::LostWindowWatch(QWidget& mainWindow)
+    : m_mainWindow(mainWindow)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
@@ -262,6 +263,14 @@ LostWindowWatch::~LostWindowWatch()
 {
     if (m_filter && QCoreApplication::instance() != nullptr)
         QCoreApplication::instance()->removeNativeEventFilter(m_filter.get());
+}
+
+void LostWindowWatch::bringBack()
+{
+    m_mainWindow.setWindowState(m_mainWindow.windowState() & ~Qt::WindowMinimized);
+    m_mainWindow.show();
+    m_mainWindow.raise();
+    m_mainWindow.activateWindow();
 }
 
 } // namespace tinctor::app

@@ -1,6 +1,6 @@
 #include "app/clipboardhandoff.h"
 #include "app/commandline.h"
-#include "app/instanceguard.h"
+#include "app/instancearbiter.h"
 #include "app/lostwindowwatch.h"
 #include "app/runtimedirectory.h"
 #include "app/startup.h"
@@ -43,21 +43,24 @@ int main(int argc, char* argv[])
     app::useItalianToolkitTexts(application);
     ui::QtDialogs dialogs;
     ui::MainWindow window(dialogs);
-    const app::LostWindowWatch lostWindows(window);
+    app::LostWindowWatch lostWindows(window);
 
     // Load: centre, take the screen context, then make sure this is the only copy.
     ui::centreOnScreen(window);
     window.captureLoop().setSampler(
         createScreenSampler(chooseSamplerBackend(currentSession()), std::move(display)));
-    app::InstanceGuard guard(app::lockFilePath(runtime));
-    switch (guard.state()) {
-    case app::InstanceGuard::State::AnotherRuns:
+    app::InstanceArbiter arbiter(runtime);
+    switch (arbiter.state()) {
+    case app::InstanceArbiter::State::AnotherRuns:
+        // The running copy comes to the user, who is told why no second one starts.
+        arbiter.askRunningCopyToShow();
         app::refuseSecondCopy(dialogs);
         return 0;
-    case app::InstanceGuard::State::Unguarded:
-        app::warnUnguarded(runtime.path);
+    case app::InstanceArbiter::State::Unguarded:
+        arbiter.warnUnguarded();
         break;
-    case app::InstanceGuard::State::Sole:
+    case app::InstanceArbiter::State::Sole:
+        arbiter.whenAskedToShow([&lostWindows] { lostWindows.bringBack(); });
         break;
     }
 

@@ -10,8 +10,7 @@ namespace tinctor::app {
 // 0700 exactly; a missing one is made so. The same rules as the toolkit's, so that the toolkit
 // takes what is found here without a word. A relative XDG_RUNTIME_DIR is no directory at all: it
 // would name a different one in each working directory, and so a lock in each.
-// On Windows: the program's own folder in the user's local application data, where the
-// toolkit's runtime location (the home folder) is no place for a lock file.
+// On Windows none is needed nor made: a running copy is known by a named mutex.
 struct RuntimeDirectory {
     // Why XDG_RUNTIME_DIR was passed over.
     enum class Refusal {
@@ -33,10 +32,9 @@ RuntimeDirectory findRuntimeDirectory(const QString& environment, const QString&
 // in the working directory.
 RuntimeDirectory settleRuntimeDirectory();
 
-// Where the single-copy guard's lock file goes; empty when nowhere, the copy then unguarded. On
-// Unix: the toolkit's runtime location, which settleRuntimeDirectory has made the directory found,
-// if any. On Windows: tinctor.lock in the program's folder found, and nowhere without one: the
-// toolkit's runtime location there is the home folder.
+// Where the single-copy guard's lock file goes, where there is no other arbiter; empty when
+// nowhere, the copy then unguarded. On Unix: the toolkit's runtime location, which
+// settleRuntimeDirectory has made the directory found, if any. On Windows: nowhere.
 QString lockFilePath(const RuntimeDirectory& found);
 
 } // namespace tinctor::app

@@ -217,7 +217,8 @@ void TestTinctorWine::keepShot(const QImage& shot, const QString& name) const
 
 QStringList TestTinctorWine::lockFiles() const
 {
-    // The program's folder in the local application data of whoever Wine says the user is.
+    // Where an earlier version kept its lock: the program's folder in the local application data
+    // of whoever Wine says the user is.
     QStringList found;
     const QDir users(QStringLiteral(WINE_PREFIX "/drive_c/users"));
     for (const QString& user : users.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -265,8 +266,9 @@ void TestTinctorWine::mapsCentredAsDesigned()
     QVERIFY(m_session.movePointer({20, 20}));
     QVERIFY(tinctor->keys(QStringLiteral("alt+a")));
     QVERIFY(tinctor->waitForCaptureSwatch(QColor(0x40, 0x60, 0x80), WindowMs));
-    // The program's lock lies in its folder of the local application data.
-    QCOMPARE(lockFiles().size(), 1);
+    // A named mutex knows the running copy: no lock file is made, where an earlier version made
+    // one.
+    QVERIFY(lockFiles().isEmpty());
 }
 
 void TestTinctorWine::readsKnownColours_data()
@@ -408,8 +410,6 @@ void TestTinctorWine::informationThenExit()
     QVERIFY(ended(tinctor->process()));
     QCOMPARE(tinctor->process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(tinctor->process().exitCode(), 0);
-    // The lock goes with the program.
-    QVERIFY(lockFiles().isEmpty());
 }
 
 void TestTinctorWine::copyOutlivesTheProgram()
@@ -436,11 +436,9 @@ void TestTinctorWine::startAfterAKillIsNotRefused()
 {
     const auto killed = startDriven();
     QVERIFY(killed && killed->isReady());
-    QCOMPARE(lockFiles().size(), 1);
-    killed->process().kill(); // kill -9: the lock stays behind, naming a process that is gone
+    killed->process().kill(); // kill -9: the system lets go of its mutex all the same
     QVERIFY(ended(killed->process()));
     QVERIFY(waitForCount(m_session, MainTitle, 0, WindowMs));
-    QCOMPARE(lockFiles().size(), 1);
 
     const auto next = startDriven();
     QVERIFY2(next && next->isReady(), "no main window after the kill");
