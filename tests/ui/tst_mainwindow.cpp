@@ -188,6 +188,7 @@ void TestMainWindow::window()
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::MSWindowsFixedSizeDialogHint);
     QVERIFY(m_window->autoFillBackground());
     QCOMPARE(m_window->palette().color(QPalette::Window), QColor(Qt::white));
 
