@@ -26,6 +26,10 @@ function(tinctor_append_text out heading path)
     endif()
     file(READ "${path}" content)
     string(LENGTH "${heading}" length)
+    # No longer than the installer's page is wide.
+    if(length GREATER 60)
+        set(length 60)
+    endif()
     string(REPEAT "=" ${length} rule)
     set(${out} "${${out}}\n\n${rule}\n${heading}\n${rule}\n\n${content}" PARENT_SCOPE)
 endfunction()
@@ -59,8 +63,11 @@ function(tinctor_write_notices output qtPrefix)
     list(GET mingw 1 mingwSourcePackage)
     list(GET mingw 2 mingwSourceVersion)
 
-    set(text "${TINCTOR_PRODUCT_NAME} ${TINCTOR_VERSION_TEXT} - avvisi di licenza dei componenti di terze parti
-==========================================================================
+    set(title "${TINCTOR_PRODUCT_NAME} ${TINCTOR_VERSION_TEXT} - avvisi di licenza dei componenti di terze parti")
+    string(LENGTH "${title}" length)
+    string(REPEAT "=" ${length} rule)
+    set(text "${title}
+${rule}
 
 Questa cartella contiene, oltre a ${TINCTOR_PRODUCT_NAME}, programmi e librerie di altri,
 distribuiti secondo le loro licenze, riportate per intero in fondo a questo file.
