@@ -41,8 +41,20 @@ QString heldHereKey(const QString& path)
     return QFileInfo(path).absoluteFilePath();
 }
 
+// Whether the lock file at path is held by a process that runs: the system's lock on it says so
+// where the file system keeps such locks, and the holder it names only where not. A copy that
+// runs with another runtime directory, or any program that now has a number a copy once had,
+// names itself in no lock it does not hold.
 bool runsAndHolds(qint64 pid, const QString& path)
 {
+    switch (systemLockOn(QFile::encodeName(path).constData())) {
+    case SystemLock::Held:
+        return true;
+    case SystemLock::Free:
+        return false;
+    case SystemLock::Unknown:
+        break;
+    }
     if (pid == QCoreApplication::applicationPid())
         return heldHere().contains(heldHereKey(path));
     return isAnotherRunningCopy(pid);
@@ -59,13 +71,24 @@ std::optional<qint64> holderOf(const QLockFile& file)
     return pid;
 }
 
-// A lock that names no process yet: a copy writes its lock's contents right after making the
-// file, so one this young is being made by a copy starting at this moment.
+// A lock that names no process yet: a copy locks the file and writes its contents right after
+// making it, so one held, or one this young, is being made by a copy starting at this moment. A
+// time ahead of the clock (stepped back since, or a file server's clock ahead of this one's)
+// tells nothing of the file's age, and keeps no copy out.
 bool beingMade(const QString& path)
 {
     const QFileInfo found(path);
-    return found.isFile() && !found.isSymLink() &&
-           found.lastModified().msecsTo(QDateTime::currentDateTime()) < UnreadableLockGraceMs;
+    if (!found.isFile() || found.isSymLink())
+        return false;
+    switch (systemLockOn(QFile::encodeName(path).constData())) {
+    case SystemLock::Held:
+        return true;
+    case SystemLock::Free:
+    case SystemLock::Unknown:
+        break;
+    }
+    const qint64 age = found.lastModified().msecsTo(QDateTime::currentDateTime());
+    return age >= 0 && age < UnreadableLockGraceMs;
 }
 
 // Whether the lock file at path is a running copy's, or about to be.

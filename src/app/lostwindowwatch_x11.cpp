@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace tinctor::app {
 
@@ -49,20 +50,90 @@ constexpr std::uint32_t IconicState = 3;
 // What the server and the window manager hold of a window at one moment.
 struct WindowState {
     bool unmapped = false;
-    std::optional<std::uint32_t> wmState; // none: no WM_STATE
+    bool viewable = false; // mapped, with every window above it: on the screen
 
-    // The window manager keeps the window, shown or minimised, mapped or not.
-    bool kept() const { return wmState && *wmState != WithdrawnState; }
-    // Unmapped with no state kept, as a window manager leaves a window a client withdrew (with no
-    // window manager at all, any unmapped window).
-    bool withdrawn() const { return unmapped && !kept(); }
+    std::optional<std::uint32_t> wmState; // none: no WM_STATE
+    bool parentIsRoot = false;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    // A window manager that says it runs (_NET_SUPPORTING_WM_CHECK) still does: its check window
+    // lives. True where none says anything, as one of the ICCCM alone may run.
+    bool managerAlive = true;
+    // In the window manager's list of the windows it manages (_NET_CLIENT_LIST); true where no
+    // window manager keeps such a list.
+    bool listed = true;
+
+    // WM_STATE says the window manager keeps the window, shown or minimised, mapped or not. It
+    // may be stale: a window manager that goes away leaves it behind, and some leave it on a
+    // window they let go of.
+    bool claimsKept() const { return wmState && *wmState != WithdrawnState; }
+    // Unmapped, and kept by no window manager. WM_STATE alone is not trusted to say it is kept:
+    // not with no window manager alive, nor when one that framed the window has put it back on
+    // the root, nor when one that lists the windows it manages no longer lists it. A window
+    // minimised, on another desktop, shaded or hidden with the desktop shown stays framed and
+    // listed. With no window manager at all, any unmapped window is withdrawn.
+    bool withdrawn(bool framedBefore) const
+    {
+        if (!unmapped)
+            return false;
+        if (!claimsKept() || !managerAlive || !listed)
+            return true;
+        return framedBefore && parentIsRoot;
+    }
 };
 
-// Both read in one round trip; nullopt on any error, such as a window destroyed meanwhile.
-std::optional<WindowState> readState(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmState)
+// Reads a property of 32-bit items whole; none on any error, or when the window has none.
+std::optional<std::vector<std::uint32_t>>
+readList(xcb_connection_t* c, xcb_get_property_cookie_t cookie, xcb_atom_t type)
 {
+    xcb_generic_error_t* error = nullptr;
+    const xcb::Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, &error));
+    const xcb::Reply<xcb_generic_error_t> failed(error);
+    if (!reply || reply->type != type || reply->format != 32)
+        return std::nullopt;
+    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return std::vector<std::uint32_t>(items,
+                                      items + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// The longest list of managed windows read: far more windows than any desktop shows.
+constexpr std::uint32_t LongestClientList = 65536;
+
+enum ManagerAtom { State, SupportingCheck, ClientList };
+enum RequestAtom { ActiveWindow, CurrentDesktop, WindowDesktop };
+// A request's source (EWMH): the user, through a pager or the like.
+constexpr std::uint32_t FromTheUser = 2;
+
+// What the window manager that says it runs tells of the window: whether it still runs, and
+// whether it lists the window. One more round trip, only where one says it runs.
+void readManager(xcb_connection_t* c, xcb_window_t root, xcb_window_t window,
+                 const std::array<xcb_atom_t, 3>& atoms,
+                 const std::optional<std::vector<std::uint32_t>>& check, WindowState& state)
+{
+    if (!check || check->empty() || atoms[ClientList] == XCB_ATOM_NONE)
+        return;
+    const xcb_window_t checkWindow = check->front();
+    const auto ownCheck = readList(
+        c, xcb_get_property(c, 0, checkWindow, atoms[SupportingCheck], XCB_ATOM_WINDOW, 0, 1),
+        XCB_ATOM_WINDOW);
+    // The check window names itself while its window manager runs; gone, it is an error.
+    state.managerAlive = ownCheck && !ownCheck->empty() && ownCheck->front() == checkWindow;
+    if (!state.managerAlive)
+        return;
+    const auto clients = readList(
+        c, xcb_get_property(c, 0, root, atoms[ClientList], XCB_ATOM_WINDOW, 0, LongestClientList),
+        XCB_ATOM_WINDOW);
+    if (clients)
+        state.listed = std::find(clients->begin(), clients->end(), window) != clients->end();
+}
+
+// Read in two round trips at most; nullopt on any error, such as a window destroyed meanwhile.
+std::optional<WindowState> readState(xcb_connection_t* c, xcb_window_t window,
+                                     const std::array<xcb_atom_t, 3>& atoms)
+{
+    const xcb_atom_t wmState = atoms[State];
     const auto attributesCookie = xcb_get_window_attributes(c, window);
     const auto stateCookie = xcb_get_property(c, 0, window, wmState, wmState, 0, 2);
+    const auto treeCookie = xcb_query_tree(c, window);
     xcb_generic_error_t* error = nullptr;
     const xcb::Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, attributesCookie, &error));
@@ -71,13 +142,26 @@ std::optional<WindowState> readState(xcb_connection_t* c, xcb_window_t window, x
     const xcb::Reply<xcb_get_property_reply_t> property(
         xcb_get_property_reply(c, stateCookie, &error));
     const xcb::Reply<xcb_generic_error_t> propertyError(error);
-    if (!attributes || !property)
+    error = nullptr;
+    const xcb::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, treeCookie, &error));
+    const xcb::Reply<xcb_generic_error_t> treeError(error);
+    if (!attributes || !property || !tree)
         return std::nullopt;
     WindowState state{.unmapped = attributes->map_state == XCB_MAP_STATE_UNMAPPED,
-                      .wmState = std::nullopt};
+                      .viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE,
+                      .wmState = std::nullopt,
+                      .parentIsRoot = tree->parent == tree->root,
+                      .root = tree->root};
     if (property->type == wmState && property->format == 32 &&
         xcb_get_property_value_length(property.get()) >= 4)
         state.wmState = *static_cast<const std::uint32_t*>(xcb_get_property_value(property.get()));
+    // Only a window WM_STATE claims is kept needs the window manager's word.
+    if (state.unmapped && state.claimsKept() && atoms[SupportingCheck] != XCB_ATOM_NONE) {
+        const auto check = readList(
+            c, xcb_get_property(c, 0, tree->root, atoms[SupportingCheck], XCB_ATOM_WINDOW, 0, 1),
+            XCB_ATOM_WINDOW);
+        readManager(c, tree->root, window, atoms, check, state);
+    }
     return state;
 }
 
@@ -109,9 +193,10 @@ bool setInitialState(xcb_connection_t* c, xcb_window_t window, bool iconic)
 
 // Maps the main window again when another client has withdrawn it: unmapped, and forgotten by
 // the window manager. Unmapped alone is not enough, as a window manager unmaps the windows it
-// minimises or keeps on another desktop; and WM_STATE goes only after the unmap, so the decision
-// waits for that change rather than guessing when it comes. Each unmap or WM_STATE change of the
-// window is only a cue to look: a synthetic one, sent to the root by whoever withdraws a window as
+// minimises or keeps on another desktop; and the window manager lets go of the window only after
+// the unmap, so the decision waits for that change (WM_STATE, or the window put back on the root)
+// rather than guessing when it comes. Each unmap, reparenting or WM_STATE change of the window is
+// only a cue to look: a synthetic one, sent to the root by whoever withdraws a window as
 // the ICCCM asks, says no more than a real one. The window comes back where it was: a window
 // manager that lets a window go leaves it where its frame held it, and takes a window on where it
 // lies, since the toolkit gives it a position of its own and static gravity.
@@ -120,7 +205,10 @@ public:
     Remapper(const QWidget& mainWindow, xcb_connection_t* connection)
         : m_mainWindow(mainWindow)
         , m_connection(connection)
-        , m_wmState(xcb::internAtoms<1>(connection, {"WM_STATE"})[0])
+        , m_atoms(xcb::internAtoms<3>(connection,
+                                      {"WM_STATE", "_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST"}))
+        , m_ewmh(xcb::internAtoms<3>(
+              connection, {"_NET_ACTIVE_WINDOW", "_NET_CURRENT_DESKTOP", "_NET_WM_DESKTOP"}))
     {
         m_later.setSingleShot(true);
         // A coarse timer may end a little early, and the interval is a promise.
@@ -130,16 +218,54 @@ public:
     Remapper(const Remapper&) = delete;
     Remapper& operator=(const Remapper&) = delete;
 
+    void mapped(const xcb_map_notify_event_t& event)
+    {
+        if (event.window == mainWindowId())
+            m_shown = true;
+    }
+
     void unmapped(const xcb_unmap_notify_event_t& event)
     {
         if (event.window == mainWindowId())
             look();
     }
 
+    void reparented(const xcb_reparent_notify_event_t& event)
+    {
+        if (event.window != mainWindowId())
+            return;
+        // Framed: the window manager puts the window back on the root when it lets it go.
+        if (!isRoot(event.parent))
+            m_framed = true;
+        else
+            look();
+    }
+
     void propertyChanged(const xcb_property_notify_event_t& event)
     {
-        if (event.window == mainWindowId() && event.atom == m_wmState)
+        if (event.window == mainWindowId() && event.atom == m_atoms[State])
             look();
+    }
+
+    // Shows the window at once, whatever the interval, when it is withdrawn or a window manager's
+    // stale state keeps it away: as the user asks by starting the program again.
+    void showNow()
+    {
+        const xcb_window_t id = mainWindowId();
+        if (id == XCB_WINDOW_NONE || m_atoms[State] == XCB_ATOM_NONE)
+            return;
+        const std::optional<WindowState> state = readState(m_connection, id, m_atoms);
+        if (!state || state->viewable)
+            return;
+        if (!state->withdrawn(m_framed)) {
+            // Kept, on another desktop say, or in a frame the window manager hides: it is asked
+            // to bring the window, as the toolkit asks only for one it knows to be mapped.
+            askToActivate(id, state->root);
+            return;
+        }
+        m_later.stop();
+        m_iconic = false;
+        remap(id);
     }
 
 private:
@@ -155,16 +281,18 @@ private:
     void look()
     {
         const xcb_window_t id = mainWindowId();
-        if (id == XCB_WINDOW_NONE || m_wmState == XCB_ATOM_NONE)
+        // Before the window is first shown, the window manager is still taking it on.
+        if (id == XCB_WINDOW_NONE || m_atoms[State] == XCB_ATOM_NONE || !m_shown)
             return;
-        const std::optional<WindowState> state = readState(m_connection, id, m_wmState);
+        const std::optional<WindowState> state = readState(m_connection, id, m_atoms);
         if (!state)
             return;
-        if (state->kept())
+        const bool withdrawn = state->withdrawn(m_framed);
+        if (!withdrawn && state->claimsKept())
             m_iconic = *state->wmState == IconicState;
         // The program's own hiding, as it ends, is no withdrawal: the toolkit then no longer
         // means the window to be shown.
-        if (!state->withdrawn() || !m_mainWindow.isVisible() || m_later.isActive())
+        if (!withdrawn || !m_mainWindow.isVisible() || m_later.isActive())
             return;
         const qint64 sinceRemap = m_lastRemap.isValid() ? m_lastRemap.elapsed() : RemapIntervalMs;
         if (sinceRemap < RemapIntervalMs)
@@ -186,9 +314,63 @@ private:
             xcb_request_check(m_connection, xcb_map_window_checked(m_connection, id)));
     }
 
+    // Asks the window manager (EWMH), which may grant or refuse it, to bring the window to the
+    // desktop the user is on, and to make it the active window. The request comes from the
+    // user's own start of the program, relayed, so it says so, as a pager does for a click on a
+    // window's button: window managers that prevent focus stealing refuse an application's own
+    // request, or only mark the window urgent. Not all of them go to another desktop for the
+    // window they activate.
+    void askToActivate(xcb_window_t id, xcb_window_t root)
+    {
+        if (m_ewmh[ActiveWindow] == XCB_ATOM_NONE)
+            return;
+        const auto current =
+            readList(m_connection,
+                     xcb_get_property(m_connection, 0, root, m_ewmh[CurrentDesktop],
+                                      XCB_ATOM_CARDINAL, 0, 1),
+                     XCB_ATOM_CARDINAL);
+        const auto own = readList(
+            m_connection,
+            xcb_get_property(m_connection, 0, id, m_ewmh[WindowDesktop], XCB_ATOM_CARDINAL, 0, 1),
+            XCB_ATOM_CARDINAL);
+        constexpr std::uint32_t EveryDesktop = 0xFFFFFFFF;
+        if (current && !current->empty() && own && !own->empty() &&
+            own->front() != current->front() && own->front() != EveryDesktop)
+            sendToManager(root, id, m_ewmh[WindowDesktop], {current->front(), FromTheUser});
+        sendToManager(root, id, m_ewmh[ActiveWindow], {FromTheUser, XCB_CURRENT_TIME});
+        xcb_flush(m_connection);
+    }
+
+    void sendToManager(xcb_window_t root, xcb_window_t id, xcb_atom_t type,
+                       std::array<std::uint32_t, 2> data)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = type;
+        message.data.data32[0] = data[0];
+        message.data.data32[1] = data[1];
+        xcb_send_event(m_connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+    }
+
+    bool isRoot(xcb_window_t window) const
+    {
+        for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection)); screens.rem;
+             xcb_screen_next(&screens))
+            if (screens.data->root == window)
+                return true;
+        return false;
+    }
+
     const QWidget& m_mainWindow;
     xcb_connection_t* m_connection;
-    xcb_atom_t m_wmState;
+    std::array<xcb_atom_t, 3> m_atoms;
+    std::array<xcb_atom_t, 3> m_ewmh;
+    bool m_shown = false;  // mapped once: the window manager has taken it on
+    bool m_framed = false; // a window manager has put it in a frame of its own
     bool m_iconic = false; // as the window manager last kept the window
     QTimer m_later;        // a remap put off by the interval
     QElapsedTimer m_lastRemap;
@@ -214,8 +396,14 @@ public:
         case XCB_DESTROY_NOTIFY:
             destroyed(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
             break;
+        case XCB_MAP_NOTIFY:
+            m_remapper.mapped(*reinterpret_cast<const xcb_map_notify_event_t*>(event));
+            break;
         case XCB_UNMAP_NOTIFY:
             m_remapper.unmapped(*reinterpret_cast<const xcb_unmap_notify_event_t*>(event));
+            break;
+        case XCB_REPARENT_NOTIFY:
+            m_remapper.reparented(*reinterpret_cast<const xcb_reparent_notify_event_t*>(event));
             break;
         case XCB_PROPERTY_NOTIFY:
             m_remapper.propertyChanged(
@@ -226,6 +414,8 @@ public:
         }
         return false;
     }
+
+    void showNow() { m_remapper.showNow(); }
 
 private:
     void destroyed(xcb_window_t id) const
@@ -267,6 +457,9 @@ LostWindowWatch::~LostWindowWatch()
 
 void LostWindowWatch::bringBack()
 {
+    // A window the toolkit thinks is shown may be withdrawn: the toolkit alone would not map it.
+    if (m_filter)
+        m_filter->showNow();
     m_mainWindow.setWindowState(m_mainWindow.windowState() & ~Qt::WindowMinimized);
     m_mainWindow.show();
     m_mainWindow.raise();

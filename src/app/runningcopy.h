@@ -10,4 +10,10 @@ namespace tinctor::app {
 // alive proves nothing by itself: the process must also run this program's executable.
 bool isAnotherRunningCopy(std::int64_t pid);
 
+// Whether a process holds the system's lock on the lock file at path, as the toolkit keeps the
+// lock files it holds (flock): a lock file nobody holds so is one left behind, whatever process
+// it names. Unknown where the file system has no such locks, or the file cannot be opened.
+enum class SystemLock { Held, Free, Unknown };
+SystemLock systemLockOn(const char* path);
+
 } // namespace tinctor::app

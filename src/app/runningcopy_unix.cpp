@@ -1,9 +1,12 @@
 #include "runningcopy.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <limits>
 #include <string>
@@ -51,6 +54,23 @@ bool isAnotherRunningCopy(std::int64_t pid)
         return true; // no process file system: that the process lives is all that can be told
     const std::string process = std::to_string(pid);
     return ownedByThisUser(process) && executableName(process) == ours;
+}
+
+SystemLock systemLockOn(const char* path)
+{
+    // Without following a link, and without waiting on a FIFO's writer.
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (file < 0)
+        return SystemLock::Unknown;
+    // A shared lock is refused while anyone holds the lock the toolkit takes; had, it goes with
+    // the descriptor.
+    SystemLock lock = SystemLock::Unknown;
+    if (::flock(file, LOCK_SH | LOCK_NB) == 0)
+        lock = SystemLock::Free;
+    else if (errno == EWOULDBLOCK)
+        lock = SystemLock::Held;
+    ::close(file);
+    return lock;
 }
 
 } // namespace tinctor::app

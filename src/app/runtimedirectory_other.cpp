@@ -4,7 +4,7 @@ namespace tinctor::app {
 
 // On Windows the arbiter of a running copy is a named mutex (instancearbiter_windows.cpp): no file
 // of the program's needs a place, and none is made.
-RuntimeDirectory findRuntimeDirectory(const QString&, const QString&)
+RuntimeDirectory findRuntimeDirectory(const QByteArray&, const QByteArray&)
 {
     return {};
 }

@@ -12,6 +12,8 @@ namespace {
 constexpr std::string_view WindowName = "tinctor-clipboard-keeper";
 // ChangeProperty's own fields, ahead of the data, in bytes.
 constexpr std::size_t PropertyRequestHeader = sizeof(xcb_change_property_request_t);
+// The top bit of an event's kind marks one a client sent.
+constexpr std::uint8_t SentByAClient = 0x80;
 // The longest MULTIPLE list read, in 32-bit elements: far more pairs than any client asks for.
 constexpr std::uint32_t LongestPairList = 1024;
 
@@ -125,18 +127,31 @@ bool SelectionKeeper::failed(xcb_void_cookie_t request, const char* what)
     return true;
 }
 
+bool SelectionKeeper::lostSelection(const xcb_generic_event_t& event)
+{
+    // Any client may send a SelectionClear of its own making, which the server marks as sent:
+    // only the server's own says that another client took the selection. Even then the server
+    // is asked, which costs nothing beside the keeper's end.
+    if ((event.response_type & SentByAClient) != 0 ||
+        reinterpret_cast<const xcb_selection_clear_event_t*>(&event)->selection !=
+            m_atoms.selection)
+        return false;
+    const std::optional<xcb_window_t> owner =
+        xcb::selectionOwner(m_connection.get(), m_atoms.selection);
+    return !owner || *owner != m_window;
+}
+
 void SelectionKeeper::serve()
 {
     while (const xcb::Reply<xcb_generic_event_t> event{xcb_wait_for_event(m_connection.get())}) {
-        switch (event->response_type & 0x7F) {
+        switch (event->response_type & ~SentByAClient) {
         case XCB_SELECTION_REQUEST:
             answer(*reinterpret_cast<const xcb_selection_request_event_t*>(event.get()));
             break;
         case XCB_SELECTION_CLEAR:
             // Another client copied: the text is no longer the clipboard's, and the keeper's
             // work is done.
-            if (reinterpret_cast<const xcb_selection_clear_event_t*>(event.get())->selection ==
-                m_atoms.selection)
+            if (lostSelection(*event))
                 return;
             break;
         default:

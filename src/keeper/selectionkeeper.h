@@ -41,6 +41,8 @@ private:
     Takeover own();
     bool failed(xcb_void_cookie_t request, const char* what);
 
+    // Whether a SelectionClear is the server's word that another client owns the selection now.
+    bool lostSelection(const xcb_generic_event_t& event);
     void answer(const xcb_selection_request_event_t& request);
     std::optional<std::vector<Atom>> atomPairs(xcb_window_t window, Atom property);
     void write(xcb_window_t window, const PropertyWrite& property);

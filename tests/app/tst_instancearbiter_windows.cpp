@@ -1,7 +1,8 @@
 // Windows: a running copy holds the named mutex Local\org.tinctor.Tinctor, in the session's own
-// namespace, for as long as it runs; a later start finds it there, and its word to show itself
-// reaches the running copy's windows. An installer tests the same name. Built for Windows only,
-// and run under Wine by the Linux build's tests.
+// namespace, for as long as it runs, and a later start finds it there. An installer tests the
+// same name. Built for Windows only, and run under Wine by the Linux build's tests; the word to
+// show itself goes between windows, which only the program under Wine on an X server has
+// (tst_tinctor_wine).
 
 #include "app/instancearbiter.h"
 
@@ -29,27 +30,6 @@ bool mutexExists()
     return true;
 }
 
-// A top-level window of this process, never shown, as the running copy's main window is one.
-class PlainWindow final {
-public:
-    PlainWindow()
-        : m_window(::CreateWindowExW(0, L"STATIC", L"Tinctor", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
-                                     nullptr, ::GetModuleHandleW(nullptr), nullptr))
-    {}
-    ~PlainWindow()
-    {
-        if (m_window != nullptr)
-            ::DestroyWindow(m_window);
-    }
-    PlainWindow(const PlainWindow&) = delete;
-    PlainWindow& operator=(const PlainWindow&) = delete;
-
-    bool exists() const { return m_window != nullptr; }
-
-private:
-    HWND m_window;
-};
-
 } // namespace
 
 class TestInstanceArbiterWindows final : public QObject {
@@ -59,7 +39,6 @@ private slots:
     void secondCopyFindsTheFirst();
     void whateverStandsInTheLocalData_data();
     void whateverStandsInTheLocalData();
-    void secondCopyAsksTheFirstToShow();
 };
 
 void TestInstanceArbiterWindows::secondCopyFindsTheFirst()
@@ -114,22 +93,6 @@ void TestInstanceArbiterWindows::whateverStandsInTheLocalData()
     QCOMPARE(QFileInfo::exists(place), !before.isEmpty());
     QDir(place).removeRecursively();
     QFile::remove(place);
-}
-
-void TestInstanceArbiterWindows::secondCopyAsksTheFirstToShow()
-{
-    const PlainWindow window;
-    QVERIFY(window.exists());
-    InstanceArbiter running(RuntimeDirectory{});
-    QCOMPARE(running.state(), InstanceArbiter::State::Sole);
-    int asked = 0;
-    running.whenAskedToShow([&asked] { ++asked; });
-
-    const InstanceArbiter later(RuntimeDirectory{});
-    QCOMPARE(later.state(), InstanceArbiter::State::AnotherRuns);
-    later.askRunningCopyToShow();
-    QVERIFY2(QTest::qWaitFor([&asked] { return asked > 0; }),
-             "the running copy was never asked to show itself");
 }
 
 QTEST_GUILESS_MAIN(TestInstanceArbiterWindows)

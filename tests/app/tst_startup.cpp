@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -36,12 +37,16 @@ namespace {
 enum class Occupant { Directory, LinkToALock, DanglingLink };
 
 // What stands at a place where a runtime directory may go.
-enum class Place { Absent, Private, OpenToAll, Symlink, File };
-enum class Taken { Environment, Fallback, None };
+enum class Place { Absent, Private, OpenToAll, Symlink, SymlinkToOpen, File };
+// Which place is taken; a link's target, by its own path.
+enum class Taken { Environment, EnvironmentTarget, Fallback, FallbackTarget, None };
 
 // Who the lock file in the way names.
 enum class Holder {
-    RunningCopy,       // another copy, running, that holds the lock
+    RunningCopy, // another copy, running, that holds the lock
+    // Another copy, running, that holds a lock of its own elsewhere (another runtime directory),
+    // named in a lock it does not hold: its number was once that of a copy that made the lock.
+    CopyHoldingAnotherLock,
     KilledCopy,        // a copy killed outright, which left its lock behind
     ProcessOne,        // alive, but another program (and, but for root, another user's)
     OtherUsersProgram, // alive, with this program's name, but another user's
@@ -70,6 +75,18 @@ int holdLock(const char* path)
     std::fflush(stdout);
     while (std::getchar() != EOF) {
     }
+    return 0;
+}
+
+// Run with this, the test is instead a copy of the program that settles its runtime directory and
+// prints the directory found and then XDG_RUNTIME_DIR, one a line.
+constexpr char Settle[] = "--settle";
+
+int settle()
+{
+    const RuntimeDirectory found = settleRuntimeDirectory();
+    std::printf("%s\n%s\n", QFile::encodeName(found.path).constData(),
+                qgetenv("XDG_RUNTIME_DIR").constData());
     return 0;
 }
 
@@ -176,9 +193,8 @@ qint64 lockHolder(const QString& path)
     return QLockFile(path).getLockInfo(&pid, &host, &program) ? pid : -1;
 }
 
-bool make(const QString& path, Place place)
+bool make(const QByteArray& native, Place place)
 {
-    const QByteArray native = QFile::encodeName(path);
     switch (place) {
     case Place::Absent:
         return true;
@@ -189,20 +205,31 @@ bool make(const QString& path, Place place)
     case Place::Symlink:
         return mkdir((native + "-target").constData(), 0700) == 0 &&
                symlink((native + "-target").constData(), native.constData()) == 0;
+    case Place::SymlinkToOpen:
+        return mkdir((native + "-target").constData(), 0700) == 0 &&
+               chmod((native + "-target").constData(), 0777) == 0 &&
+               symlink((native + "-target").constData(), native.constData()) == 0;
     case Place::File: {
-        QFile file(path);
+        QFile file(QFile::decodeName(native));
         return file.open(QIODevice::WriteOnly);
     }
     }
     return false;
 }
 
-int mode(const QString& path)
+// What a directory holds, by the bytes of each name.
+QStringList entries(const QString& directory)
+{
+    QStringList names;
+    for (const QString& name : QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        names << QString::fromLatin1(QFile::encodeName(name).toHex());
+    return names;
+}
+
+int mode(const QByteArray& path)
 {
     struct stat status {};
-    return lstat(QFile::encodeName(path).constData(), &status) == 0
-               ? static_cast<int>(status.st_mode & 07777)
-               : -1;
+    return lstat(path.constData(), &status) == 0 ? static_cast<int>(status.st_mode & 07777) : -1;
 }
 
 } // namespace
@@ -250,6 +277,8 @@ private slots:
     void fifoInThePlace();
     void runtimeDirectory_data();
     void runtimeDirectory();
+    void settledFallback_data();
+    void settledFallback();
 };
 
 void TestStartup::centring_data()
@@ -320,6 +349,8 @@ void TestStartup::lockInTheWay_data()
     using S = InstanceGuard::State;
     QTest::newRow("running copy") << H::RunningCopy << R::Plenty << S::AnotherRuns;
     QTest::newRow("running copy, file system full") << H::RunningCopy << R::Full << S::AnotherRuns;
+    QTest::newRow("running copy holding another lock")
+        << H::CopyHoldingAnotherLock << R::Plenty << S::Sole;
     QTest::newRow("killed copy") << H::KilledCopy << R::Plenty << S::Sole;
     // Removing the left-behind lock frees the room the new one takes.
     QTest::newRow("killed copy, file system full") << H::KilledCopy << R::Full << S::Sole;
@@ -363,6 +394,11 @@ void TestStartup::lockInTheWay()
     case Holder::RunningCopy:
         running = std::make_unique<RunningCopy>(path);
         QVERIFY2(running->holdsTheLock(), "the running copy did not take the lock");
+        named = running->pid();
+        break;
+    case Holder::CopyHoldingAnotherLock:
+        running = std::make_unique<RunningCopy>(scratch.filePath(QStringLiteral("other.lock")));
+        QVERIFY2(running->holdsTheLock(), "the running copy did not take its lock");
         named = running->pid();
         break;
     case Holder::KilledCopy: {
@@ -434,6 +470,9 @@ void TestStartup::lockNamingNoProcess_data()
         << QByteArray("not a pid\n") << 60 << InstanceGuard::State::Sole;
     // Being made by a copy starting at this very moment: that copy wins.
     QTest::newRow("empty, just made") << QByteArray() << 0 << InstanceGuard::State::AnotherRuns;
+    // The clock stepped back since, or a file server's clock runs ahead: no age at all.
+    QTest::newRow("empty, dated ahead of the clock")
+        << QByteArray() << -3600 << InstanceGuard::State::Sole;
 }
 
 void TestStartup::lockNamingNoProcess()
@@ -507,7 +546,8 @@ void TestStartup::fifoInThePlace()
 void TestStartup::runtimeDirectory_data()
 {
     QTest::addColumn<bool>("set");
-    QTest::addColumn<bool>("relative"); // named from the working directory
+    QTest::addColumn<bool>("relative");     // named from the working directory
+    QTest::addColumn<QByteArray>("suffix"); // bytes the name ends in
     QTest::addColumn<Place>("environment");
     QTest::addColumn<Place>("fallback");
     QTest::addColumn<Taken>("taken");
@@ -515,32 +555,43 @@ void TestStartup::runtimeDirectory_data()
     using P = Place;
     using T = Taken;
     using R = Refusal;
-    QTest::newRow("private") << true << false << P::Private << P::Absent << T::Environment
+    const QByteArray plain;
+    QTest::newRow("private") << true << false << plain << P::Private << P::Absent << T::Environment
                              << R::None;
-    QTest::newRow("named, made") << true << false << P::Absent << P::Absent << T::Environment
-                                 << R::None;
-    QTest::newRow("open to all") << true << false << P::OpenToAll << P::Absent << T::Fallback
-                                 << R::NotPrivate;
-    QTest::newRow("a link") << true << false << P::Symlink << P::Private << T::Fallback
-                            << R::NotPrivate;
+    QTest::newRow("named, made") << true << false << plain << P::Absent << P::Absent
+                                 << T::Environment << R::None;
+    QTest::newRow("open to all") << true << false << plain << P::OpenToAll << P::Absent
+                                 << T::Fallback << R::NotPrivate;
+    // A link to a directory of this user's alone is that directory, by its own path.
+    QTest::newRow("a link to a private directory")
+        << true << false << plain << P::Symlink << P::Private << T::EnvironmentTarget << R::None;
+    QTest::newRow("a link to a directory open to all")
+        << true << false << plain << P::SymlinkToOpen << P::Private << T::Fallback << R::NotPrivate;
     QTest::newRow("a file, no fallback")
-        << true << false << P::File << P::File << T::None << R::NotPrivate;
+        << true << false << plain << P::File << P::File << T::None << R::NotPrivate;
     // A relative path names a different directory from each working directory: never taken,
     // never made.
     QTest::newRow("relative, absent")
-        << true << true << P::Absent << P::Absent << T::Fallback << R::Relative;
+        << true << true << plain << P::Absent << P::Absent << T::Fallback << R::Relative;
     QTest::newRow("relative, private")
-        << true << true << P::Private << P::Private << T::Fallback << R::Relative;
+        << true << true << plain << P::Private << P::Private << T::Fallback << R::Relative;
     QTest::newRow("relative, no fallback")
-        << true << true << P::Absent << P::OpenToAll << T::None << R::Relative;
+        << true << true << plain << P::Absent << P::OpenToAll << T::None << R::Relative;
+    // Bytes the toolkit would read as another name: nothing is made under that name.
+    QTest::newRow("not UTF-8, absent") << true << false << QByteArray("\xff\xfe") << P::Absent
+                                       << P::Absent << T::Fallback << R::NotUtf8;
+    QTest::newRow("not UTF-8, private") << true << false << QByteArray("\xe9t\xe9") << P::Private
+                                        << P::Private << T::Fallback << R::NotUtf8;
     QTest::newRow("unset, fallback made")
-        << false << false << P::Absent << P::Absent << T::Fallback << R::None;
+        << false << false << plain << P::Absent << P::Absent << T::Fallback << R::None;
     QTest::newRow("unset, own fallback")
-        << false << false << P::Absent << P::Private << T::Fallback << R::None;
+        << false << false << plain << P::Absent << P::Private << T::Fallback << R::None;
     QTest::newRow("unset, fallback open to all")
-        << false << false << P::Absent << P::OpenToAll << T::None << R::None;
-    QTest::newRow("unset, fallback a link")
-        << false << false << P::Absent << P::Symlink << T::None << R::None;
+        << false << false << plain << P::Absent << P::OpenToAll << T::None << R::None;
+    QTest::newRow("unset, fallback a link to a private directory")
+        << false << false << plain << P::Absent << P::Symlink << T::FallbackTarget << R::None;
+    QTest::newRow("unset, fallback a link to a directory open to all")
+        << false << false << plain << P::Absent << P::SymlinkToOpen << T::None << R::None;
 }
 
 // The same places the toolkit takes; a directory made on the way is private from the start.
@@ -548,43 +599,101 @@ void TestStartup::runtimeDirectory()
 {
     QFETCH(bool, set);
     QFETCH(bool, relative);
+    QFETCH(QByteArray, suffix);
     QFETCH(Place, environment);
     QFETCH(Place, fallback);
     QFETCH(Taken, taken);
     QTemporaryDir base;
-    const QString named = base.filePath("run");
-    const QString temporary = base.filePath("tmp");
-    QVERIFY(QDir().mkpath(temporary));
+    const QByteArray named = QFile::encodeName(base.filePath("run")) + suffix;
+    const QByteArray temporary = QFile::encodeName(base.filePath("tmp"));
+    QVERIFY(QDir().mkpath(QFile::decodeName(temporary)));
     const passwd* user = getpwuid(geteuid());
     QVERIFY(user != nullptr);
-    const QString fallbackPath = temporary + "/runtime-" + QString::fromLocal8Bit(user->pw_name);
+    const QByteArray fallbackPath = temporary + "/runtime-" + user->pw_name;
     QVERIFY(make(named, environment));
+    // The toolkit cannot name it to remove it with the rest.
+    const auto removeUnnamed = qScopeGuard([&] {
+        if (!suffix.isEmpty())
+            rmdir(named.constData());
+    });
     QVERIFY(make(fallbackPath, fallback));
-    const QStringList before = QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList before = entries(base.path());
 
     const QString working = QDir::currentPath();
     QVERIFY(QDir::setCurrent(base.path()));
-    const RuntimeDirectory found = findRuntimeDirectory(!set       ? QString()
-                                                        : relative ? QStringLiteral("run")
+    const RuntimeDirectory found = findRuntimeDirectory(!set       ? QByteArray()
+                                                        : relative ? QByteArray("run")
                                                                    : named,
                                                         temporary);
     QVERIFY(QDir::setCurrent(working));
 
-    const QString expected = taken == Taken::Environment ? named
-                             : taken == Taken::Fallback  ? fallbackPath
-                                                         : QString();
-    QCOMPARE(found.path, expected);
+    QByteArray expected;
+    switch (taken) {
+    case Taken::Environment:
+        expected = named;
+        break;
+    case Taken::EnvironmentTarget:
+        expected = named + "-target";
+        break;
+    case Taken::Fallback:
+        expected = fallbackPath;
+        break;
+    case Taken::FallbackTarget:
+        expected = fallbackPath + "-target";
+        break;
+    case Taken::None:
+        break;
+    }
+    QCOMPARE(QFile::encodeName(found.path), expected);
     QTEST(found.environmentRefused, "refused");
     if (!expected.isEmpty())
         QCOMPARE(mode(expected), 0700);
-    if (relative)
-        QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    if (relative || !suffix.isEmpty())
+        QCOMPARE(entries(base.path()), before);
+}
+
+void TestStartup::settledFallback_data()
+{
+    // XDG_RUNTIME_DIR unset: whatever TMPDIR says, every copy finds the one fallback.
+    QTest::addColumn<QByteArray>("temporary"); // empty: unset
+    QTest::newRow("TMPDIR unset") << QByteArray();
+    QTest::newRow("TMPDIR elsewhere") << QByteArray("elsewhere");
+    QTest::newRow("TMPDIR names nothing") << QByteArray("/nonexistent-tmpdir");
+}
+
+void TestStartup::settledFallback()
+{
+    QFETCH(QByteArray, temporary);
+    const passwd* user = getpwuid(geteuid());
+    QVERIFY(user != nullptr);
+    const QByteArray fallback = QByteArray("/tmp/runtime-") + user->pw_name;
+    struct stat status {};
+    if (lstat(fallback.constData(), &status) == 0 &&
+        (!S_ISDIR(status.st_mode) || (status.st_mode & 0777) != 0700 || status.st_uid != geteuid()))
+        QSKIP("the fallback in /tmp is not this user's own private directory");
+    QTemporaryDir elsewhere;
+    QProcess copy;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.remove(QStringLiteral("TMPDIR"));
+    if (temporary == "elsewhere")
+        environment.insert(QStringLiteral("TMPDIR"), elsewhere.path());
+    else if (!temporary.isEmpty())
+        environment.insert(QStringLiteral("TMPDIR"), QFile::decodeName(temporary));
+    copy.setProcessEnvironment(environment);
+    copy.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(Settle)});
+    QVERIFY(copy.waitForFinished(HelperMs));
+    QCOMPARE(copy.readAllStandardOutput(), fallback + '\n' + fallback + '\n');
+    QVERIFY(
+        !QFileInfo::exists(QStringLiteral("/runtime-") + QString::fromLocal8Bit(user->pw_name)));
 }
 
 int main(int argc, char* argv[])
 {
     if (argc == 3 && qstrcmp(argv[1], HoldLock) == 0)
         return holdLock(argv[2]);
+    if (argc == 2 && qstrcmp(argv[1], Settle) == 0)
+        return settle();
     QCoreApplication application(argc, argv);
     TestStartup test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -85,7 +85,8 @@ QByteArray describeEnd(const QProcess& process)
 }
 
 // Where the toolkit may find the program's runtime directory: XDG_RUNTIME_DIR, or else its
-// fallback runtime-<user> in the temporary directory, TMPDIR.
+// fallback runtime-<user> in the system's temporary directory, /tmp, whatever TMPDIR says: the
+// program is given a /tmp of its own.
 enum class Runtime {
     Own,       // 0700, the user's
     Unset,     // empty, which the toolkit takes for unset
@@ -101,7 +102,7 @@ enum class Fallback {
     File,       // a plain file of the user's in its place
     Unmakeable, // absent, in a temporary directory the user cannot write
 };
-enum class LockIn { Runtime, Fallback, Nowhere };
+enum class LockIn { Runtime, Fallback, LinkTarget, Nowhere };
 
 // Directories for one start of the program, under a fresh folder: its home, its runtime
 // directory and its temporary directory, set up as a row asks and owned by the user it runs as.
@@ -115,6 +116,7 @@ public:
     bool isReady() const { return m_ready; }
     QString runtimeDir() const { return m_base.filePath(QStringLiteral("run")); }
     QString fallbackDir() const;
+    QString linkTarget() const { return m_base.filePath(QStringLiteral("elsewhere")); }
     ClientOptions clientOptions() const;
     // Every lock file under the folder.
     QStringList lockFiles() const;
@@ -124,7 +126,8 @@ private:
     bool makeRuntime(Runtime runtime);
     bool makeFallback(Fallback fallback);
 
-    QTemporaryDir m_base;
+    // Away from /tmp, which the program sees replaced by a folder in here.
+    QTemporaryDir m_base{QStringLiteral("/var/tmp/tinctor-faults-XXXXXX")};
     uid_t m_userId = 0;
     gid_t m_groupId = 0;
     QString m_userName;
@@ -164,8 +167,10 @@ ClientOptions RuntimePlaces::clientOptions() const
 {
     ClientOptions options;
     options.runtimeDir = runtimeDir();
+    // A TMPDIR that names nothing: the fallback does not follow it.
     options.environment = {QStringLiteral("HOME=") + m_base.filePath(QStringLiteral("home")),
-                           QStringLiteral("TMPDIR=") + m_base.filePath(QStringLiteral("tmp"))};
+                           QStringLiteral("TMPDIR=") + m_base.filePath(QStringLiteral("none"))};
+    options.systemTemporary = m_base.filePath(QStringLiteral("tmp"));
     if (m_unset)
         options.environment << QStringLiteral("XDG_RUNTIME_DIR=");
     if (runAsRoot())
@@ -229,7 +234,7 @@ bool RuntimePlaces::makeFallback(Fallback fallback)
     case Fallback::OtherUsers:
         return makeDirectory(fallbackDir(), 0700, 0);
     case Fallback::Symlink: {
-        const QString target = m_base.filePath(QStringLiteral("elsewhere"));
+        const QString target = linkTarget();
         return makeDirectory(target, 0700, user) && QFile::link(target, fallbackDir()) &&
                (!runAsRoot() ||
                 lchown(QFile::encodeName(fallbackDir()).constData(), user, m_groupId) == 0);
@@ -250,6 +255,7 @@ class TestFaultsE2E final : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void serverDeathEndsTheProgram_data();
     void serverDeathEndsTheProgram();
     void refusedReadsForAMinute();
@@ -405,6 +411,13 @@ void TestFaultsE2E::lockPlaceColumns()
     QTest::addColumn<QByteArray>("said");
 }
 
+void TestFaultsE2E::initTestCase()
+{
+    // The sessions' own files (the copy of the program another user runs, among them) away from
+    // /tmp, which a program may see replaced.
+    qputenv("TMPDIR", "/var/tmp");
+}
+
 void TestFaultsE2E::unwritableRuntimeDirectory_data()
 {
     lockPlaceColumns();
@@ -449,8 +462,9 @@ void TestFaultsE2E::lockFilePlace_data()
         << Runtime::Unset << Fallback::Own << LockIn::Fallback << QByteArray();
     QTest::newRow("unset, fallback open to all")
         << Runtime::Unset << Fallback::OpenToAll << LockIn::Nowhere << NoRuntimeDirectory;
+    // A link to a directory of the user's alone is that directory.
     QTest::newRow("unset, fallback a symbolic link")
-        << Runtime::Unset << Fallback::Symlink << LockIn::Nowhere << NoRuntimeDirectory;
+        << Runtime::Unset << Fallback::Symlink << LockIn::LinkTarget << QByteArray();
 }
 
 void TestFaultsE2E::lockFilePlace()
@@ -480,8 +494,8 @@ void TestFaultsE2E::checkLockPlace()
     QFETCH(Fallback, fallback);
     QFETCH(LockIn, lockIn);
     QFETCH(QByteArray, said);
-    if (!runAsRoot() && (runtime == Runtime::Immutable || fallback == Fallback::OtherUsers))
-        QSKIP("only root can make this directory");
+    if (!runAsRoot())
+        QSKIP("only root can give the program a /tmp of its own");
     const RuntimePlaces places(runtime, fallback);
     if (runtime == Runtime::Immutable && !places.isReady())
         QSKIP("the file system here has no immutable directories");
@@ -513,8 +527,10 @@ void TestFaultsE2E::checkLockPlace()
         QCOMPARE(places.lockFiles(), QStringList());
         return;
     }
-    const QString lock = (lockIn == LockIn::Runtime ? places.runtimeDir() : places.fallbackDir()) +
-                         QLatin1Char('/') + LockName;
+    const QString folder = lockIn == LockIn::Runtime    ? places.runtimeDir()
+                           : lockIn == LockIn::Fallback ? places.fallbackDir()
+                                                        : places.linkTarget();
+    const QString lock = folder + QLatin1Char('/') + LockName;
     QCOMPARE(places.lockFiles(), QStringList{lock});
     struct stat info {};
     QVERIFY(lstat(QFile::encodeName(lock).constData(), &info) == 0);

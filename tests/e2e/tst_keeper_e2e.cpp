@@ -167,6 +167,20 @@ public:
 
     xcb_window_t window() const { return m_window; }
 
+    // Sends the clipboard's owner a SelectionClear of this client's own making, dated time, as
+    // any client may: the server delivers it marked as sent by a client.
+    void forgeSelectionClear(xcb_window_t owner, xcb_timestamp_t time)
+    {
+        xcb_selection_clear_event_t clear{};
+        clear.response_type = XCB_SELECTION_CLEAR;
+        clear.time = time;
+        clear.owner = owner;
+        clear.selection = m_clipboard;
+        xcb_send_event(c(), 0, owner, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&clear));
+        xcb_flush(c());
+    }
+
     xcb_window_t clipboardOwner()
     {
         return xcb::selectionOwner(c(), m_clipboard).value_or(XCB_WINDOW_NONE);
@@ -293,6 +307,7 @@ private slots:
     void takesTheClipboardAtTheProgramsTime();
     void outlivesRequestorsThatGo();
     void endsWhenAnotherClientCopies();
+    void outlivesAMadeUpClear();
     void endsWithTheServer();
     void holdsNoFileNorTerminal();
     void refusesWhatItCannotKeep_data();
@@ -560,6 +575,23 @@ void TestKeeperE2E::endsWhenAnotherClientCopies()
     QVERIFY(keeper->waitForFinished(WaitMs));
     QCOMPARE(keeper->exitStatus(), QProcess::NormalExit);
     QCOMPARE(keeper->exitCode(), 0);
+}
+
+void TestKeeperE2E::outlivesAMadeUpClear()
+{
+    QProcess* keeper = startKeeper();
+    QVERIFY(keeper);
+    Requestor& r = *m_requestor;
+    const xcb_window_t owner = r.clipboardOwner();
+    // Dated now, and at no time at all: neither is the server's word that another client copied.
+    r.forgeSelectionClear(owner, r.serverTime());
+    r.forgeSelectionClear(owner, XCB_CURRENT_TIME);
+    // Asked after the clears, and so answered after them, if at all.
+    const auto answer = r.convert(r.atom("UTF8_STRING"), r.atom("TINCTOR_AFTER"));
+    QVERIFY2(answer && answer->property != XCB_ATOM_NONE, "the keeper went at a made-up clear");
+    QCOMPARE(r.describe(*answer), QByteArray("UTF8_STRING/8 12ABF0"));
+    QCOMPARE(keeper->state(), QProcess::Running);
+    QCOMPARE(r.clipboardOwner(), owner);
 }
 
 void TestKeeperE2E::endsWithTheServer()

@@ -4,6 +4,7 @@
 #include "tinyfilesystem.h"
 #include "xsession.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 using namespace tinctor::e2e;
 
@@ -446,14 +449,18 @@ void TestStartupE2e::secondStartFromAnotherFolder()
                                base.filePath(QStringLiteral("b"))};
     for (const QString& folder : folders)
         QVERIFY(QDir().mkdir(folder));
-    // A fallback of the test's own, away from every other test's.
+    // A fallback of the test's own, away from every other test's: the program's /tmp, where the
+    // fallback goes whatever TMPDIR says.
     const QString temporary = base.filePath(QStringLiteral("tmp"));
     QVERIFY(QDir().mkdir(temporary));
+    const bool root = geteuid() == 0;
+    if (runtime != QLatin1String("{session}") && !root)
+        QSKIP("only root can give the program a /tmp of its own, where the fallback goes");
     QVERIFY2(startSession(), sessionError().constData());
     XSession& x = *m_session;
     runtime.replace(QStringLiteral("{session}"), x.runtimeDir());
-    const ClientOptions options{.environment = {QStringLiteral("XDG_RUNTIME_DIR=") + runtime,
-                                                QStringLiteral("TMPDIR=") + temporary}};
+    const ClientOptions options{.environment = {QStringLiteral("XDG_RUNTIME_DIR=") + runtime},
+                                .systemTemporary = root ? temporary : QString()};
 
     QProcess* first = nullptr;
     {
@@ -581,5 +588,14 @@ void TestStartupE2e::commandLineBesideARunningCopy()
     QVERIFY2(!x.waitForWindow(RefusalTitle, 0).has_value(), "a refusal was shown");
 }
 
-QTEST_GUILESS_MAIN(TestStartupE2e)
+int main(int argc, char* argv[])
+{
+    // The test's own files, the sessions' among them, away from /tmp, which a program may see
+    // replaced.
+    qputenv("TMPDIR", "/var/tmp");
+    QCoreApplication application(argc, argv);
+    TestStartupE2e test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup_e2e.moc"

@@ -6,12 +6,15 @@
 #include "tinctordriver.h"
 #include "xsession.h"
 
+#include "privatebus.h"
 #include "xcbsupport/xcbsupport.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <poll.h>
@@ -128,6 +131,7 @@ public:
     XClient& operator=(const XClient&) = delete;
 
     bool isReady() const { return m_probe != XCB_WINDOW_NONE; }
+    WindowId root() const { return m_root; }
 
     // Unmaps the window and tells the window manager with a synthetic UnmapNotify to the root,
     // the only word it gets for a window that is unmapped already, a minimised one.
@@ -136,6 +140,12 @@ public:
     // it has handled every event before, and then until the window manager has answered a
     // request: whatever either does about earlier events is done by then.
     bool settle(WindowId window);
+    // The first half alone, for a window manager that answers no such request. Whether the
+    // program then set the window's WM_HINTS since the watch began, as it does just before it
+    // maps the window again, tells whether it tried to.
+    bool settleProgram(WindowId window);
+    void watchHints(WindowId window);
+    bool hintsChanged() const { return m_hintsChanged; }
     // Unmaps the window, waits until it is mapped again, and so on, as often as asked; gives back
     // how many times it came back.
     int keepWithdrawing(WindowId window, int times);
@@ -153,6 +163,8 @@ private:
     xcb_window_t m_probe = XCB_WINDOW_NONE; // a window of ours the window manager never frames
     std::array<xcb_atom_t, 4> m_atoms{};
     quint32 m_tag = 0;
+    WindowId m_watched = XCB_WINDOW_NONE;
+    bool m_hintsChanged = false;
 };
 
 enum Atom { WmProtocols, Ping, RequestFrameExtents, FrameExtents };
@@ -230,19 +242,36 @@ bool XClient::withdraw(WindowId window)
     return xcb_flush(connection()) > 0;
 }
 
-bool XClient::settle(WindowId window)
+void XClient::watchHints(WindowId window)
+{
+    const quint32 events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection(), window, XCB_CW_EVENT_MASK, &events);
+    m_watched = window;
+    m_hintsChanged = false;
+}
+
+bool XClient::settleProgram(WindowId window)
 {
     // The tag goes where the ping's answer carries it back untouched; its time stays "now".
     const quint32 tag = ++m_tag;
     sendClientMessage(window, window, m_atoms[WmProtocols],
                       {m_atoms[Ping], XCB_CURRENT_TIME, window, tag, 0}, XCB_EVENT_MASK_NO_EVENT);
-    const bool pinged = waitFor([&](const xcb_generic_event_t& event) {
-        if ((event.response_type & 0x7F) != XCB_CLIENT_MESSAGE)
+    return waitFor([&](const xcb_generic_event_t& event) {
+        const auto kind = event.response_type & 0x7F;
+        const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (kind == XCB_PROPERTY_NOTIFY && change.window == m_watched &&
+            change.atom == XCB_ATOM_WM_HINTS)
+            m_hintsChanged = true;
+        if (kind != XCB_CLIENT_MESSAGE)
             return false;
         const auto& answer = reinterpret_cast<const xcb_client_message_event_t&>(event);
         return answer.data.data32[0] == m_atoms[Ping] && answer.data.data32[3] == tag;
     });
-    if (!pinged)
+}
+
+bool XClient::settle(WindowId window)
+{
+    if (!settleProgram(window))
         return false;
     sendClientMessage(m_root, m_probe, m_atoms[RequestFrameExtents], {},
                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
@@ -292,6 +321,8 @@ private slots:
     void keptWindowIsLeftAlone();
     void secondStartWhileWithdrawn();
     void persistentWithdrawalCostsLittle();
+    void eachWindowManager_data();
+    void eachWindowManager();
 };
 
 void TestWithdrawE2E::withdrawnWindowComesBack_data()
@@ -483,6 +514,120 @@ void TestWithdrawE2E::persistentWithdrawalCostsLittle()
     QVERIFY(viewable(x, window));
     QCOMPARE(clientArea(x, window), place->client);
     QCOMPARE(tinctor.process().readAllStandardError(), QByteArray());
+}
+
+void TestWithdrawE2E::eachWindowManager_data()
+{
+    // The window manager's command, and the command that has it hide a window it keeps:
+    // minimised, or on another desktop where it minimises nothing.
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QStringList>("hide");
+    const QStringList minimise{QStringLiteral("xdotool"), QStringLiteral("windowminimize"),
+                               QStringLiteral("{window}")};
+    const QStringList elsewhere{QStringLiteral("xdotool"), QStringLiteral("set_desktop_for_window"),
+                                QStringLiteral("{window}"), QStringLiteral("1")};
+    QTest::newRow("openbox") << QStringList{QStringLiteral("openbox"),
+                                            QStringLiteral("--sm-disable")}
+                             << minimise;
+    QTest::newRow("fluxbox") << QStringList{QStringLiteral("fluxbox")} << minimise;
+    QTest::newRow("i3") << QStringList{QStringLiteral("i3"), QStringLiteral("-c"),
+                                       QStringLiteral("{i3config}")}
+                        << QStringList{
+                               QStringLiteral("i3-msg"),
+                               QStringLiteral("[id={window}] move container to workspace 2")};
+    QTest::newRow("icewm") << QStringList{QStringLiteral("icewm")} << minimise;
+    // Its settings come from a service it starts on a session bus.
+    QTest::newRow("xfwm4") << QStringList{QStringLiteral("dbus-run-session"), QStringLiteral("--"),
+                                          QStringLiteral("xfwm4"),
+                                          QStringLiteral("--compositor=off"),
+                                          QStringLiteral("--sm-client-disable")}
+                           << minimise;
+    // The ICCCM alone: no EWMH at all.
+    QTest::newRow("twm") << QStringList{QStringLiteral("twm")} << minimise;
+    QTest::newRow("evilwm") << QStringList{QStringLiteral("evilwm"), QStringLiteral("-fn"),
+                                           QStringLiteral("fixed")}
+                            << elsewhere;
+    QTest::newRow("herbstluftwm") << QStringList{QStringLiteral("herbstluftwm"),
+                                                 QStringLiteral("--autostart"),
+                                                 QStringLiteral("{hlwmautostart}")}
+                                  << elsewhere;
+}
+
+// Under each window manager: a window withdrawn by another client comes back, also with the
+// WM_STATE a window manager leaves behind when it lets the window go or goes away itself; one the
+// window manager hides and keeps is left alone, until a second start asks the running copy to
+// show itself.
+void TestWithdrawE2E::eachWindowManager()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QStringList, hide);
+    const QString manager =
+        command.contains(QStringLiteral("xfwm4")) ? QStringLiteral("xfwm4") : command.front();
+    if (QStandardPaths::findExecutable(manager).isEmpty())
+        QSKIP(
+            qPrintable(manager + QStringLiteral(" is not installed (scripts/install-deps test)")));
+    // i3 with one workspace more than it needs and no bar; herbstluftwm with a second tag.
+    QTemporaryDir settings;
+    QFile i3config(settings.filePath(QStringLiteral("i3config")));
+    QFile autostart(settings.filePath(QStringLiteral("autostart")));
+    QVERIFY(i3config.open(QIODevice::WriteOnly) && i3config.write("font pango:monospace 8\n") > 0);
+    QVERIFY(autostart.open(QIODevice::WriteOnly) &&
+            autostart.write("#!/bin/sh\nherbstclient add second\n") > 0);
+    i3config.close();
+    autostart.close();
+    QVERIFY(autostart.setPermissions(autostart.permissions() | QFile::ExeOwner));
+    command.replaceInStrings(QStringLiteral("{i3config}"), i3config.fileName());
+    command.replaceInStrings(QStringLiteral("{hlwmautostart}"), autostart.fileName());
+    test::PrivateBus bus;
+    if (!bus.start())
+        QSKIP(qPrintable(bus.why()));
+    const ClientOptions options{
+        .environment = {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + bus.address()}};
+
+    XSession x({.windowManagerCommand = command});
+    QVERIFY2(x.isReady(), qPrintable(x.errorString()));
+    TinctorDriver tinctor(x, options);
+    QVERIFY2(tinctor.isReady(), qPrintable(tinctor.errorString()));
+    const WindowId window = tinctor.window();
+    XClient client(x.display());
+    QVERIFY(client.isReady());
+    const auto takenOn = [&] {
+        return viewable(x, window) && parentOf(x, window) != client.root() &&
+               wmState(x, window) == QLatin1String("Normal");
+    };
+    QVERIFY2(waitUntil(takenOn), "the window manager did not take the window on");
+
+    // Withdrawn by another client: back.
+    QVERIFY(xdotool(x, {QStringLiteral("windowunmap"), idText(window)}));
+    QVERIFY2(waitUntil([&] { return viewable(x, window); }), "the withdrawn window stays away");
+    QVERIFY2(waitUntil(takenOn), "the window manager did not take the window on again");
+
+    // Hidden by the window manager: left so, until a second start asks for it.
+    client.watchHints(window);
+    hide.replaceInStrings(QStringLiteral("{window}"), idText(window));
+    QVERIFY(x.run(hide.front(), hide.mid(1)).ok());
+    // Unmapped, or left mapped in a frame the window manager unmaps.
+    QVERIFY2(waitUntil([&] { return !viewable(x, window); }), "the window manager hid nothing");
+    QVERIFY(client.settleProgram(window));
+    QVERIFY2(!client.hintsChanged(), "the program fought the window manager for the window");
+    QVERIFY(!viewable(x, window));
+    QProcess& second = x.startTinctor(options);
+    const auto box = x.waitForWindow(RefusalTitle, TimeoutMs);
+    QVERIFY2(box, "the second copy showed no refusal");
+    QVERIFY2(waitUntil([&] { return viewable(x, window); }),
+             "the second start did not bring the running copy back");
+    QVERIFY(x.pressKeys(*box, QStringLiteral("Return")));
+    QVERIFY2(endedWithStatusZero(second), "the refused copy did not end with 0");
+
+    // The window manager gone, by a crash: its WM_STATE stays on the window it put back on the
+    // root. Withdrawn then, the window comes back all the same.
+    QVERIFY(x.killWindowManager());
+    QVERIFY2(waitUntil([&] { return viewable(x, window) && parentOf(x, window) == client.root(); }),
+             "the window was not left on the root");
+    QVERIFY(xdotool(x, {QStringLiteral("windowunmap"), idText(window)}));
+    QVERIFY2(waitUntil([&] { return viewable(x, window); }),
+             "the withdrawn window stays away with the window manager gone");
+    QCOMPARE(tinctor.process().state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(TestWithdrawE2E)

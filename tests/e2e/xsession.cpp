@@ -10,7 +10,9 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -33,11 +35,17 @@ void dieWithParent(QProcess& process)
 }
 
 // The same for a program run as another user. The parent-death signal is cleared when the user
-// changes, so it is asked for only after.
-void dieWithParentAs(QProcess& process, uid_t user, gid_t group)
+// changes, so it is asked for only after. temporary: bind-mounted over /tmp, in a mount namespace
+// of the program's own, before the user changes (empty: nothing).
+void dieWithParentAs(QProcess& process, uid_t user, gid_t group, const QByteArray& temporary)
 {
     const pid_t parent = getpid();
-    process.setChildProcessModifier([parent, user, group] {
+    process.setChildProcessModifier([parent, user, group, temporary] {
+        if (!temporary.isEmpty() &&
+            (unshare(CLONE_NEWNS) != 0 ||
+             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             mount(temporary.constData(), "/tmp", nullptr, MS_BIND, nullptr) != 0))
+            _exit(125);
         if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(user) != 0)
             _exit(126);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -98,7 +106,8 @@ XSession::XSession(const Options& options)
         m_error = QStringLiteral("cannot make temporary directories");
         return;
     }
-    m_ready = startServer(options) && (!options.windowManager || startWindowManager());
+    m_ready = startServer(options) &&
+              (!options.windowManager || startWindowManager(options.windowManagerCommand));
 }
 
 XSession::~XSession()
@@ -165,25 +174,47 @@ bool XSession::startServer(const Options& options)
     return true;
 }
 
-bool XSession::startWindowManager()
+bool XSession::startWindowManager(const QStringList& command)
 {
     // The window manager's default configuration, whatever the user running the tests has set up.
     QProcessEnvironment environment = toolEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_scratch.filePath(QStringLiteral("c")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_scratch.filePath(QStringLiteral("k")));
+    environment.insert(QStringLiteral("HOME"), m_scratch.filePath(QStringLiteral("h")));
     environment.remove(QStringLiteral("SESSION_MANAGER"));
+    const QStringList started =
+        command.isEmpty() ? QStringList{QStringLiteral("openbox"), QStringLiteral("--sm-disable")}
+                          : command;
+    QDir().mkpath(m_scratch.filePath(QStringLiteral("h")));
     m_windowManager.setProcessEnvironment(environment);
     m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
-    m_windowManager.setStandardOutputFile(m_scratch.filePath(QStringLiteral("openbox.log")));
+    m_windowManager.setStandardOutputFile(m_scratch.filePath(QStringLiteral("wm.log")));
     dieWithParent(m_windowManager);
-    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!m_windowManager.waitForStarted(10000) || !waitForWindowManager(20000)) {
-        m_error =
-            QStringLiteral("openbox did not start: %1 %2")
-                .arg(m_windowManager.errorString(), log(QStringLiteral("openbox.log")).trimmed());
+    m_windowManager.start(started.front(), started.mid(1));
+    if (!m_windowManager.waitForStarted(10000) ||
+        (command.isEmpty() && !waitForWindowManager(20000))) {
+        m_error = QStringLiteral("%1 did not start: %2 %3")
+                      .arg(started.front(), m_windowManager.errorString(),
+                           log(QStringLiteral("wm.log")).trimmed());
         return false;
     }
     return true;
+}
+
+bool XSession::killWindowManager()
+{
+    if (m_windowManager.state() != QProcess::Running)
+        return false;
+    // What it started first (a bus and the window manager, for one started through
+    // dbus-run-session), from the kernel's list of its children.
+    const qint64 pid = m_windowManager.processId();
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (children.open(QIODevice::ReadOnly))
+        for (const QByteArray& child : children.readAll().split(' '))
+            if (child.trimmed().toLongLong() > 0)
+                ::kill(static_cast<pid_t>(child.trimmed().toLongLong()), SIGKILL);
+    m_windowManager.kill();
+    return m_windowManager.waitForFinished(10000);
 }
 
 bool XSession::waitForWindowManager(int timeoutMs) const
@@ -212,10 +243,11 @@ QProcessEnvironment XSession::toolEnvironment() const
 QProcessEnvironment XSession::clientEnvironment(const ClientOptions& options) const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // Whatever session runs the tests, the program must see only this X server, at scale 1.
+    // Whatever session runs the tests, the program must see only this X server, at scale 1, and
+    // no session bus but one a test gives it: copies of separate tests are not each other's.
     for (const char* name :
-         {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME",
-          "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+         {"DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM",
+          "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
           "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI"})
         environment.remove(QString::fromLatin1(name));
     const QString display = options.display.value_or(m_display);
@@ -267,11 +299,12 @@ QProcess& XSession::startClient(const QString& program, const ClientOptions& opt
 {
     auto& process = *m_clients.emplace_back(std::make_unique<QProcess>());
     process.setProcessEnvironment(clientEnvironment(options));
-    if (options.userId) {
+    if (options.userId || !options.systemTemporary.isEmpty()) {
         // A user with no entry of its own keeps a group of the same number.
-        const passwd* entry = getpwuid(*options.userId);
-        dieWithParentAs(process, *options.userId,
-                        entry != nullptr ? entry->pw_gid : *options.userId);
+        const uid_t user = options.userId.value_or(getuid());
+        const passwd* entry = getpwuid(user);
+        dieWithParentAs(process, user, entry != nullptr ? entry->pw_gid : user,
+                        QFile::encodeName(options.systemTemporary));
     } else {
         dieWithParent(process);
     }

@@ -44,6 +44,10 @@ struct ClientOptions {
     QStringList environment = {};        // "NAME=value", set after everything else
     // Runs it as this user, in the user's own group and no other; only a test run as root can.
     std::optional<uint> userId = {};
+    // A folder the program sees as /tmp, the system's temporary directory, in a mount namespace
+    // of its own; only a test run as root can, and with its own files elsewhere (the X server's
+    // socket is reached in the abstract namespace). Empty: the real /tmp.
+    QString systemTemporary = {};
     // For startTinctor: a copy of the program to start in place of the built one (empty: that).
     QString program = {};
 };
@@ -61,6 +65,9 @@ public:
         // The class of the root window's visual, as Xvfb's -cc takes it (4 TrueColor, 5
         // DirectColor...); unset: the server's choice for the depth.
         std::optional<int> rootClass = {};
+        // The window manager and its arguments; empty: openbox. Another is only started, not
+        // waited for: one that speaks no EWMH says nothing of being ready.
+        QStringList windowManagerCommand = {};
     };
 
     explicit XSession(const Options& options);
@@ -123,6 +130,8 @@ public:
 
     // Kills the X server outright, as a crash would, and waits until it is gone.
     bool killServer();
+    // Kills the window manager outright (SIGKILL), with whatever it started, as a crash would.
+    bool killWindowManager();
 
     // A cookie file through which a program connects as an untrusted client, as `ssh -X` connects
     // a remote one: the server refuses it other clients' pixels, the root window's among them.
@@ -134,7 +143,7 @@ public:
 
 private:
     bool startServer(const Options& options);
-    bool startWindowManager();
+    bool startWindowManager(const QStringList& command);
     bool waitForWindowManager(int timeoutMs) const;
     QString log(const QString& name) const;
     QProcessEnvironment toolEnvironment() const;

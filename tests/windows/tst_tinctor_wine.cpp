@@ -375,10 +375,18 @@ void TestTinctorWine::secondStartIsRefused()
 {
     const auto tinctor = startDriven();
     QVERIFY(tinctor && tinctor->isReady());
+    // Minimised, the running copy is brought back by the second start.
+    QVERIFY(m_session
+                .run(QStringLiteral("xdotool"),
+                     {QStringLiteral("windowminimize"), QString::number(tinctor->window())})
+                .ok());
+    QVERIFY2(waitForCount(m_session, MainTitle, 0, WindowMs), "the window was not minimised");
     QProcess& second = startProgram();
     const auto refusal = m_session.waitForWindow(RefusalTitle, FirstWindowMs);
     QVERIFY2(refusal, "the second copy showed no refusal");
     keepShot(m_session.screenshot(*refusal), QStringLiteral("refusal"));
+    QVERIFY2(waitForCount(m_session, MainTitle, 1, WindowMs),
+             "the second start did not bring the running copy back");
     QCOMPARE(m_session.mappedWindows(MainTitle).size(), 1); // no second main window
     QVERIFY(m_session.pressKeys(*refusal, QStringLiteral("Return")));
     QVERIFY(ended(second));

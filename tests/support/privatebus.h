@@ -18,6 +18,9 @@ public:
     // Starts dbus-daemon. False, with why(), when it cannot be started.
     bool start();
     QString address() const { return m_address; }
+    // The daemon's runtime directory: it listens on the socket "bus" in it, where a program that
+    // is given no bus address looks for the session bus.
+    QString runtimeDirectory() const { return m_directory.path(); }
     QString why() const { return m_why; }
 
 private:
