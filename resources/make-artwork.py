@@ -3,7 +3,15 @@
 makes are committed, so building needs neither this script nor its tools.
 
 tinctor.png  32 x 32, 16 colours: red, dark green and blue bands, 10, 12 and 10 pixels wide.
-tinctor.ico  the same picture as the Windows program's icon (tinctor.exe, its Start menu entry).
+icon/tinctor-N.png  the same picture at 16, 20, 24, 32, 40, 48, 64 and 256 pixels, 32 bits with
+             alpha: the program's window icon at every size a desktop asks for. Each band is drawn
+             on whole pixels; the outer two keep the same width, and where 10/32 of the size
+             falls on a half pixel the middle band takes it.
+tinctor.ico  those pictures as the Windows icon (tinctor.exe, its shortcut, its installer): the
+             small ones as 32-bit bitmaps with an all-clear mask, 256 as PNG, as Windows lays out
+             its own icons.
+installer.bmp  164 x 314, 24 bits: the same bands down the side of the Windows installer's and
+             uninstaller's first and last pages, in the format and size their side picture takes.
 card.png     32 x 32, 16 colours: a light grey tile, bevelled frame, one engraved capital T.
 gradient.png 2 x 89, 24 bits: the information window's background, pale to dark blue twice.
 title.png    124 x 28, 256 colours: TINCTOR in bold capitals, each letter rainbow-filled
@@ -29,9 +37,16 @@ def chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
 
-def write_png(path, width, height, colour_type, bit_depth, rows, palette=None):
+def write_png(path, width, height, colour_type, bit_depth, rows, palette=None, up=False):
+    """up: each row after the first as its difference from the row above (PNG's Up filter),
+    which makes a picture of repeated rows all but vanish."""
     header = struct.pack(">IIBBBBB", width, height, bit_depth, colour_type, 0, 0, 0)
-    raw = b"".join(b"\0" + row for row in rows)
+    if up:
+        raw = b"\0" + rows[0] + b"".join(
+            b"\2" + bytes((a - b) % 256 for a, b in zip(row, above))
+            for above, row in zip(rows, rows[1:]))
+    else:
+        raw = b"".join(b"\0" + row for row in rows)
     parts = [b"\x89PNG\r\n\x1a\n", chunk(b"IHDR", header)]
     if palette:
         parts.append(chunk(b"PLTE", b"".join(bytes(c) for c in palette)))
@@ -53,14 +68,66 @@ def main_icon():
     write_indexed16("tinctor.png", [row[:] for _ in range(32)])
 
 
+ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+
+
+def bands(size):
+    """The colour of each column at this size: red, dark green, blue, the outer two alike."""
+    outer = (10 * size + 15) // 32  # 10/32 of the size, a half pixel rounded down
+    return [VGA16[RED]] * outer + [VGA16[DARK_GREEN]] * (size - 2 * outer) + [VGA16[BLUE]] * outer
+
+
+def icon_rows(size):
+    """Top-down rows of RGBA pixels, every one opaque."""
+    row = b"".join(bytes(colour) + b"\xff" for colour in bands(size))
+    return [row] * size
+
+
+def sized_icons():
+    for size in ICON_SIZES:
+        write_png(f"icon/tinctor-{size}.png", size, size, 6, 8, icon_rows(size), up=True)
+
+
+def bitmap_entry(size):
+    """A 32-bit DIB as icon files hold it: height doubled for the mask, rows bottom-up in BGRA,
+    then the 1-bit AND mask, all clear, each row padded to four bytes."""
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, 0, 0, 0, 0, 0)
+    pixels = b"".join(
+        bytes((b, g, r, a)) for row in reversed(icon_rows(size))
+        for r, g, b, a in zip(*[iter(row)] * 4))
+    mask = bytes(((size + 31) // 32) * 4 * size)
+    return header + pixels + mask
+
+
 def windows_icon():
-    """An icon file with one image, tinctor.png itself: Windows reads PNG entries since Vista."""
-    with open("tinctor.png", "rb") as f:
-        png = f.read()
-    header = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", 32, 32, 16, 0, 1, 4, len(png), 6 + 16)
+    images = []
+    for size in ICON_SIZES:
+        if size < 256:
+            images.append((size, bitmap_entry(size)))
+        else:
+            with open(f"icon/tinctor-{size}.png", "rb") as f:
+                images.append((size, f.read()))
+    header = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries = b""
+    for size, data in images:
+        # 256 is written as 0 in the entry's byte-wide fields.
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
     with open("tinctor.ico", "wb") as f:
-        f.write(header + entry + png)
+        f.write(header + entries + b"".join(data for _, data in images))
+
+
+def installer_side():
+    width, height = 164, 314
+    row = b"".join(bytes((b, g, r)) for r, g, b in bands(width))
+    row += bytes(-len(row) % 4)
+    pixels = row * height  # bottom-up, but every row is the same
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    file_header = struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(pixels), 0, 0,
+                              14 + len(header))
+    with open("installer.bmp", "wb") as f:
+        f.write(file_header + header + pixels)
 
 
 def card_icon():
@@ -123,7 +190,9 @@ def title():
 
 if __name__ == "__main__":
     main_icon()
+    sized_icons()
     windows_icon()
+    installer_side()
     card_icon()
     gradient()
     title()

@@ -1,6 +1,6 @@
 # The windows-package target: installs the program into a folder of its own, lists its files with
-# their sizes, and packs the folder into a zip and, with makensis, into the installer.
-# Called with BUILD_DIR, STAGE, BASE, NSI and MAKENSIS.
+# their sizes, and packs the folder into a zip and, with makensis, into the uninstaller and the
+# installer that carries it. Called with BUILD_DIR, STAGE, BASE, NSI, UNINSTALL_NSI and MAKENSIS.
 if(NOT MAKENSIS)
     message(FATAL_ERROR "makensis not found: install nsis (scripts/install-deps windows)")
 endif()
@@ -17,6 +17,8 @@ list(SORT files)
 set(listing "")
 set(install "")
 set(uninstall "")
+set(uninstallDirs "")
+set(preflight "")
 set(dirs "")
 set(total 0)
 set(lastDir "-")
@@ -38,15 +40,18 @@ foreach(file IN LISTS files)
     endif()
     string(APPEND install "File \"${root}/${file}\"\n")
     string(APPEND uninstall "Delete \"$INSTDIR\\${winFile}\"\n")
+    string(APPEND preflight "!insertmacro CHECK_WRITABLE \"$INSTDIR\\${winFile}\"\n")
 endforeach()
 list(REMOVE_DUPLICATES dirs)
 list(SORT dirs ORDER DESCENDING)
 foreach(dir IN LISTS dirs)
-    string(APPEND uninstall "RMDir \"$INSTDIR\\${dir}\"\n")
+    string(APPEND uninstallDirs "RMDir \"$INSTDIR\\${dir}\"\n")
 endforeach()
 string(APPEND listing "${total}\ttotal\n")
 file(WRITE "${STAGE}/install.nsh" "${install}")
 file(WRITE "${STAGE}/uninstall.nsh" "${uninstall}")
+file(WRITE "${STAGE}/uninstall-dirs.nsh" "${uninstallDirs}")
+file(WRITE "${STAGE}/preflight.nsh" "${preflight}")
 file(WRITE "${BUILD_DIR}/${BASE}.files.txt" "${listing}")
 
 set(zip "${BUILD_DIR}/${BASE}.zip")
@@ -59,12 +64,18 @@ endif()
 
 set(setup "${BUILD_DIR}/${BASE}-setup.exe")
 math(EXPR sizeKb "(${total} + 1023) / 1024")
-execute_process(COMMAND "${MAKENSIS}" -V2 -WX "-DSTAGE=${STAGE}" "-DOUTFILE=${setup}"
-        "-DSIZE_KB=${sizeKb}" "${NSI}"
-    RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "makensis failed")
-endif()
+foreach(step IN ITEMS uninstaller installer)
+    if(step STREQUAL "uninstaller")
+        set(arguments "-DOUTFILE=${STAGE}/uninstall.exe" "${UNINSTALL_NSI}")
+    else()
+        set(arguments "-DOUTFILE=${setup}" "-DSIZE_KB=${sizeKb}" "${NSI}")
+    endif()
+    execute_process(COMMAND "${MAKENSIS}" -V2 -WX "-DSTAGE=${STAGE}" ${arguments}
+        RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "makensis failed on the ${step}")
+    endif()
+endforeach()
 
 message("${listing}")
 foreach(made IN ITEMS "${zip}" "${setup}")

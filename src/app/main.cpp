@@ -1,4 +1,5 @@
 #include "app/clipboardhandoff.h"
+#include "app/commandline.h"
 #include "app/instancearbiter.h"
 #include "app/lostwindowwatch.h"
 #include "app/runtimedirectory.h"
@@ -7,31 +8,38 @@
 #include "capture/captureloop.h"
 #include "capture/samplerfactory.h"
 #include "ui/mainwindow.h"
+#include "ui/programicon.h"
 #include "ui/qtdialogs.h"
 #include "ui/windowplacement.h"
 
 #include <QApplication>
 
 #include <algorithm>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
     using namespace tinctor;
 
+    // --help, --version, or a mistake: answered with no display, and nothing else starts.
+    if (const std::optional<int> answered = app::answerCommandLine(argc, argv))
+        return *answered;
     app::prepareToolkitEnvironment();
     // The X connection the display check opens becomes the screen reads' own.
     OpenX11Display display;
     if (!app::displayReachable(display))
         return 1;
     const app::RuntimeDirectory runtime = app::settleRuntimeDirectory();
-    // The program takes no command line: the toolkit sees only the program's name, so that the
-    // display and every setting come from the environment, the same for the toolkit and for
-    // the screen reads.
+    // Past the command line's own answers, the toolkit sees only the program's name, so that the
+    // display and every setting come from the environment, the same for the toolkit and for the
+    // screen reads.
     int toolkitArgumentCount = std::min(argc, 1);
     QApplication application(toolkitArgumentCount, argv);
     QApplication::setApplicationName(QString::fromLatin1(version::ProductName));
     QApplication::setApplicationVersion(QString::fromLatin1(version::Text));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(version::DesktopFileName));
+    // Every window without an icon of its own shows the program's, the refusal box included.
+    QApplication::setWindowIcon(ui::programIcon());
     app::useItalianToolkitTexts(application);
     ui::QtDialogs dialogs;
     ui::MainWindow window(dialogs);

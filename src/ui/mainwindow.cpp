@@ -10,6 +10,7 @@
 #include "infowindow.h"
 #include "mainwindowform.h"
 #include "modeswitch.h"
+#include "programicon.h"
 #include "texts.h"
 
 #include "ui/form/formaccess.h"
@@ -21,7 +22,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QIcon>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -90,7 +90,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     buildForm(mainWindowForm(), *this);
     describeMainWindow(*this);
-    setWindowIcon(QIcon(QStringLiteral(":/tinctor.png")));
+    setWindowIcon(programIcon());
     m_copyMenu = makeCopyMenu(*this);
 
     auto& capturePanel = control<QWidget>(*this, mainform::CapturePanel);

@@ -164,7 +164,7 @@ private slots:
     void missingDisplayEndsWithOneLine();
     void displayWithoutTrueColourEndsWithOneLine_data();
     void displayWithoutTrueColourEndsWithOneLine();
-    void commandLineIsIgnored();
+    void commandLineBesideARunningCopy();
 
 private:
     bool startSession(const XSession::Options& options = {});
@@ -580,16 +580,24 @@ void TestStartupE2e::displayWithoutTrueColourEndsWithOneLine()
     QVERIFY2(error.contains(says), error.constData());
 }
 
-void TestStartupE2e::commandLineIsIgnored()
+void TestStartupE2e::commandLineBesideARunningCopy()
 {
-    // The program takes no command line: the display is $DISPLAY's, for the window and for
-    // the screen reads alike, whatever a -display option says.
+    // The command line is answered before the single-copy guard: a running copy neither refuses
+    // it nor is disturbed by it. The toolkit's own options are refused, so a display named on
+    // the command line is never the one the window goes to.
     QVERIFY2(startSession({.windowManager = false}), sessionError().constData());
     XSession& x = *m_session;
-    QProcess& tinctor =
-        x.startTinctor({.arguments = {QStringLiteral("-display"), unusedDisplay()}});
+    QProcess& first = x.startTinctor();
     QVERIFY(x.waitForWindow(MainTitle).has_value());
-    QCOMPARE(tinctor.state(), QProcess::Running);
+    QProcess& version = x.startTinctor({.arguments = {QStringLiteral("--version")}});
+    QVERIFY(version.waitForFinished(TimeoutMs));
+    QCOMPARE(version.exitCode(), 0);
+    QProcess& toolkitOption =
+        x.startTinctor({.arguments = {QStringLiteral("-display"), unusedDisplay()}});
+    QVERIFY(toolkitOption.waitForFinished(TimeoutMs));
+    QCOMPARE(toolkitOption.exitCode(), 2);
+    QCOMPARE(first.state(), QProcess::Running);
+    QVERIFY2(!x.waitForWindow(RefusalTitle, 0).has_value(), "a refusal was shown");
 }
 
 int main(int argc, char* argv[])

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Installs the build into a scratch prefix with `cmake --install` and checks what a desktop reads
 from it: the desktop entry and the AppStream file pass Debian's validators and name the program,
-its version and its icon; both icons are the program's own picture. The clipboard keeper lies
+its version and its icon; both icons are the program's own picture. The manual page formats
+without a warning, and the copyright file is in Debian's machine-readable form. The clipboard keeper lies
 where the installed program looks for it.
 
 Usage: check_install.py --build-dir DIR --icon resources/tinctor.png
@@ -23,7 +24,11 @@ METAINFO = f"share/metainfo/{APP_ID}.metainfo.xml"
 PNG_ICON = f"share/icons/hicolor/32x32/apps/{APP_ID}.png"
 SVG_ICON = f"share/icons/hicolor/scalable/apps/{APP_ID}.svg"
 KEEPER = "libexec/tinctor/tinctor-clipboard-keeper"
-INSTALLED = {"bin/tinctor", KEEPER, DESKTOP, METAINFO, PNG_ICON, SVG_ICON}
+MANUAL = "share/man/man1/tinctor.1.gz"
+COPYRIGHT = "share/doc/tinctor/copyright"
+CHANGELOG = "share/doc/tinctor/changelog.gz"
+INSTALLED = {"bin/tinctor", KEEPER, DESKTOP, METAINFO, PNG_ICON, SVG_ICON, MANUAL, COPYRIGHT,
+             CHANGELOG}
 
 DESKTOP_KEYS = {
     "Type": "Application",
@@ -121,6 +126,29 @@ def check_keeper(prefix):
           f"bin/tinctor names none of its folders that holds {keeper}: {folders}")
 
 
+def check_manual(prefix):
+    # man's own formatter, with every warning on: a page it complains of is a page lintian
+    # complains of, and the page names this version and both options.
+    path = os.path.join(prefix, MANUAL)
+    result = run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", path])
+    check(result.returncode == 0 and not result.stderr, f"man page: {result.stderr}")
+    text = re.sub(r".\x08", "", result.stdout)
+    for expected in ("Tinctor 10.00", "--help", "--version"):
+        check(expected in text, f"man page: no {expected!r}")
+
+
+def check_copyright(prefix):
+    # Debian's machine-readable form: a header naming it, then paragraphs of files. No licence is
+    # stated for the program itself until its owner chooses one.
+    with open(os.path.join(prefix, COPYRIGHT), encoding="utf-8") as f:
+        paragraphs = [p for p in f.read().split("\n\n") if p.strip()]
+    check(paragraphs[0].startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                   "copyright-format/1.0/"), "copyright: not the 1.0 format")
+    everything = [p for p in paragraphs if p.startswith("Files: *\n")]
+    check(len(everything) == 1 and "License:" not in everything[0],
+          "copyright: the program's own paragraph must state no licence yet")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-dir", required=True)
@@ -138,6 +166,8 @@ def main():
             check_desktop_entry(prefix)
             check_metainfo(prefix)
             check_icons(prefix, args.icon, scratch)
+            check_manual(prefix)
+            check_copyright(prefix)
     if failures:
         sys.exit("\n".join(failures))
     print("install tree: desktop entry, metainfo, icons and the clipboard keeper pass")

@@ -3,7 +3,7 @@
 check what Windows will show in the program's properties, and the icon Explorer and the Start
 menu show: the program's own picture.
 
-Usage: check_version_resource.py WINDRES tinctor.rc ICON.png
+Usage: check_version_resource.py WINDRES tinctor.rc tinctor.ico
 """
 
 import os
@@ -25,6 +25,9 @@ EXPECTED_STRINGS = {
     "FileVersion": "10.00",
     "ProductVersion": "10.00",
     "Comments": "Elaborazione Colore",
+    # The installer's publisher, as the Apps list shows it.
+    "CompanyName": "Tinctor developers",
+    "LegalCopyright": "Copyright (C) 2026 Tinctor developers",
 }
 
 
@@ -53,21 +56,40 @@ def node(data, offset):
     return key, value, children, offset + length
 
 
+def icon_file_images(path):
+    """The images of an icon file, by their width (256 is stored as 0)."""
+    with open(path, "rb") as f:
+        icon = f.read()
+    _reserved, _kind, count = struct.unpack_from("<HHH", icon, 0)
+    images = {}
+    for i in range(count):
+        width, _h, _c, _r, _p, _b, size, offset = struct.unpack_from("<BBBBHHII", icon, 6 + 16 * i)
+        images[width or 256] = icon[offset : offset + size]
+    return images
+
+
 def check_icon(data, picture):
-    """One icon group, first in the file, naming one 32 x 32 image that is the picture itself."""
-    with open(picture, "rb") as f:
-        expected = f.read()
+    """One icon group, first in the file, naming the picture's every size in 32 bits, each image
+    the icon file's own."""
+    expected = icon_file_images(picture)
     groups = [body for kind, _name, _lang, body in resources(data) if kind == RT_GROUP_ICON]
-    images = [body for kind, _name, _lang, body in resources(data) if kind == RT_ICON]
-    if len(groups) != 1 or len(images) != 1:
-        return [f"{len(groups)} icon groups and {len(images)} icons, expected one of each"]
+    images = {name: body for kind, name, _lang, body in resources(data) if kind == RT_ICON}
+    if len(groups) != 1:
+        return [f"{len(groups)} icon groups, expected one"]
     _reserved, kind, count = struct.unpack_from("<HHH", groups[0], 0)
-    width, height = struct.unpack_from("<BB", groups[0], 6)
     failures = []
-    if (kind, count, width, height) != (1, 1, 32, 32):
-        failures.append(f"icon group of type {kind} with {count} images of {width}x{height}")
-    if images[0] != expected:
-        failures.append(f"the icon is not {picture}")
+    sizes = []
+    for i in range(count):
+        width, height, _c, _r, _planes, bits, _size, ident = struct.unpack_from(
+            "<BBBBHHIH", groups[0], 6 + 14 * i)
+        width, height = width or 256, height or 256
+        sizes.append(width)
+        if (width, bits) != (height, 32):
+            failures.append(f"icon image {width}x{height} in {bits} bits")
+        if images.get(ident) != expected.get(width):
+            failures.append(f"the {width}-pixel icon is not the one in {picture}")
+    if kind != 1 or sizes != list(expected):
+        failures.append(f"icon group of type {kind} with sizes {sizes}, expected {list(expected)}")
     return failures
 
 

@@ -128,6 +128,7 @@ void TestInfoWindow::window()
     const Qt::WindowFlags flags = m_card->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(flags & Qt::MSWindowsFixedSizeDialogHint);
 
     // The gradient covers the window, pale at the top edge and dark a third of the way down.
     auto* background = find<QLabel>("Image2");

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 using namespace tinctor;
 
 namespace {
@@ -98,6 +100,8 @@ private slots:
     void controls_data();
     void controls();
     void window();
+    void icon_data();
+    void icon();
     void startState();
     void scrollBars();
     void focusedBarShowsIt();
@@ -174,25 +178,43 @@ void TestMainWindow::window()
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::MSWindowsFixedSizeDialogHint);
     QVERIFY(m_window->autoFillBackground());
     QCOMPARE(m_window->palette().color(QPalette::Window), QColor(Qt::white));
 
-    // The window's icon: three full-height bands, 10 red, 12 dark green, 10 blue.
-    const QImage icon = m_window->windowIcon().pixmap(32, 32).toImage();
-    QCOMPARE(icon.size(), QSize(32, 32));
-    for (int y : {0, 15, 31}) {
-        for (int x = 0; x < 32; ++x) {
-            const QColor want = x < 10   ? QColor(255, 0, 0)
-                                : x < 22 ? QColor(0, 128, 0)
-                                         : QColor(0, 0, 255);
-            QCOMPARE(icon.pixelColor(x, y), want);
-        }
-    }
     const auto* title = find<QLabel>(QStringLiteral("Image1"));
     QCOMPARE(title->pixmap().size(), QSize(124, 28));
 
     // The scratch label lies wholly beyond the right edge.
     QVERIFY(find(QStringLiteral("Colore"))->x() >= m_window->width());
+}
+
+void TestMainWindow::icon_data()
+{
+    // Three full-height bands, red, dark green and blue, at every size drawn for: the outer two
+    // alike, 10/32 of the size each, a half pixel going to the middle.
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("outer");
+    for (const auto& [size, outer] :
+         {std::pair{16, 5}, {20, 6}, {24, 7}, {32, 10}, {40, 12}, {48, 15}, {64, 20}, {256, 80}})
+        QTest::addRow("%d", size) << size << outer;
+}
+
+void TestMainWindow::icon()
+{
+    QFETCH(int, size);
+    QFETCH(int, outer);
+    QVERIFY(m_window->windowIcon().availableSizes().contains(QSize(size, size)));
+    const QImage icon = m_window->windowIcon().pixmap(size, size).toImage();
+    QCOMPARE(icon.size(), QSize(size, size));
+    for (int y : {0, size / 2, size - 1}) {
+        for (int x = 0; x < size; ++x) {
+            const QColor want = x < outer          ? QColor(255, 0, 0)
+                                : x < size - outer ? QColor(0, 128, 0)
+                                                   : QColor(0, 0, 255);
+            QCOMPARE(icon.pixelColor(x, y), want);
+        }
+    }
 }
 
 void TestMainWindow::startState()

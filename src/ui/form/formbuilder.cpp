@@ -194,6 +194,9 @@ void buildForm(const FormDesign& form, QWidget& window)
     window.setObjectName(form.name.toString());
     window.setWindowTitle(QString::fromUtf8(form.caption));
     window.setFixedSize(twipsToPixels(form.clientWidth), twipsToPixels(form.clientHeight));
+    // A form's window never changes size, so its frame offers no border to drag: Windows draws a
+    // fixed frame, with no sizing cursor; the other platforms take the fixed size alone.
+    window.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     window.setFont(fontOf(form.font, window.font()));
     if (form.back.isSet())
         setBackground(window, QPalette::Window, toColour(form.back));
