@@ -2,6 +2,7 @@
 
 #include "formlabel.h"
 #include "formline.h"
+#include "formpanel.h"
 #include "formscrollbar.h"
 #include "swatch.h"
 
@@ -118,9 +119,7 @@ QWidget* makeButton(const ControlDesign& design, QWidget* parent)
 
 QWidget* makePanel(const ControlDesign&, QWidget* parent)
 {
-    auto* panel = new QFrame(parent);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setLineWidth(1);
+    auto* panel = new FormPanel(parent);
     // A panel wears the toolkit's plain control colour over the window's own background.
     setBackground(*panel, QPalette::Window, QApplication::palette().color(QPalette::Button));
     return panel;

@@ -1,5 +1,7 @@
 #include "swatch.h"
 
+#include "devicepixels.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -33,6 +35,10 @@ void Swatch::paintEvent(QPaintEvent* event)
     const QRect inside = contentsRect();
     // A new colour repaints only the inside: there the colour covers everything.
     const bool whole = !inside.contains(event->rect());
+    if (!onDevicePixels(painter)) {
+        paintOnDevicePixels(painter, whole);
+        return;
+    }
     // The panel's own background, which the swatch takes on from it: under the frame, and all
     // that shows inside until a colour comes.
     if (whole || !showsColour())
@@ -43,6 +49,27 @@ void Swatch::paintEvent(QPaintEvent* event)
         painter.fillRect(inside, QBrush(palette().color(QPalette::Mid), Qt::DiagCrossPattern));
     if (whole)
         drawFrame(&painter);
+}
+
+} // namespace tinctor::ui
+
+namespace tinctor::ui {
+
+void Swatch::paintOnDevicePixels(QPainter& painter, bool whole) const
+{
+    const QRect box = devicePixels(painter, rect());
+    const int line = deviceLineWidth(painter);
+    const QRect inside = box.adjusted(line, line, -line, -line);
+    const DevicePainting devicePixels(painter);
+    if (!showsColour())
+        painter.fillRect(inside, palette().brush(QPalette::Window));
+    if (showsColour())
+        painter.fillRect(inside, QColor(redOf(*m_colour), greenOf(*m_colour), blueOf(*m_colour)));
+    else if (m_colour)
+        painter.fillRect(inside, QBrush(palette().color(QPalette::Mid), Qt::DiagCrossPattern));
+    if (whole)
+        fillSunkenFrame(painter, box, line, palette().color(QPalette::Dark),
+                        palette().color(QPalette::Light));
 }
 
 } // namespace tinctor::ui

@@ -26,6 +26,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // At ratios other than 1: the frame and the colour on whole device pixels.
+    void paintOnDevicePixels(QPainter& painter, bool whole) const;
+
     std::optional<SampledColour> m_colour;
 };
 
