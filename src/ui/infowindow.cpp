@@ -83,6 +83,8 @@ void InfoWindow::prepare()
     auto& dropDown = control<QComboBox>(*this, infoform::Details);
     for (const char* line : DropDownLines)
         dropDown.addItem(QString::fromLatin1(line));
+    // Opening it shows every line at once.
+    dropDown.setMaxVisibleItems(dropDown.count());
     dropDown.setCurrentIndex(-1);
     dropDown.setFocus();
 }
