@@ -1,13 +1,20 @@
 #include "ui/form/formbuilder.h"
 #include "ui/form/formlabel.h"
+#include "ui/form/swatch.h"
 #include "ui/infowindow.h"
 #include "ui/mainwindowform.h"
 
 #include "pixelboxes.h"
 #include "windowtestcase.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tinctor;
@@ -15,7 +22,13 @@ using namespace tinctor;
 // Every window as a screen of each device pixel ratio shows it, looked at pixel by pixel: each
 // bordered box with its four sides whole and equally thick, its fill inside and never past the
 // border, each sunken frame and each line on whole device pixels; first painted whole, then
-// after new texts have repainted the readouts alone, as a capture tick does.
+// after a new colour has repainted what the toolkit repaints for it, as a capture tick does.
+//
+// On the offscreen platform the suite makes a screen of its own for each ratio (see main), and
+// each window is shown on the screen of its row's ratio. Where the platform has one screen (Qt's
+// minimal platform, for the Windows build) the window shows at 1 and is drawn at the row's ratio
+// all the same: what is drawn depends only on the painter's ratio, but a control that asks for
+// a repaint by its screen's ratio is then checked at 1 only.
 class TestDevicePixels final : public test::WindowTestCase {
     Q_OBJECT
 
@@ -36,16 +49,47 @@ enum class Shown {
     Information,
 };
 
-// The readouts' insides, in the window's coordinates: what a new text repaints.
-QRegion readoutInsides(const QWidget& window)
+// The screens main() makes, one per ratio, named after it.
+QString screenName(qreal ratio)
 {
-    QRegion insides;
-    for (const auto* label : window.findChildren<ui::FormLabel*>()) {
-        if (label->hasBorder() && label->autoFillBackground() && label->isVisibleTo(&window))
-            insides += label->contentsRect().translated(label->mapTo(&window, QPoint()));
-    }
-    return insides;
+    return QStringLiteral("ratio %1").arg(ratio);
 }
+
+QScreen* screenAt(qreal ratio)
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == screenName(ratio))
+            return screen;
+    return nullptr;
+}
+
+// What the toolkit repaints of a window and its controls, in the window's coordinates.
+class Repaints final : public QObject {
+public:
+    explicit Repaints(QWidget& window)
+        : m_window(window)
+    {
+        window.installEventFilter(this);
+        for (QWidget* control : window.findChildren<QWidget*>())
+            control->installEventFilter(this);
+    }
+
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const QPoint origin = widget == &m_window ? QPoint() : widget->mapTo(&m_window, QPoint());
+        region += static_cast<QPaintEvent*>(event)->region().translated(origin);
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+};
 
 // The widest text each readout shows.
 void writeWidestTexts(QWidget& window)
@@ -110,8 +154,14 @@ void TestDevicePixels::boxesOnWholePixels()
         window = card.get();
         break;
     }
+    if (QScreen* screen = screenAt(ratio)) {
+        window->setScreen(screen);
+        window->move(screen->geometry().topLeft() + QPoint(20, 20));
+    }
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (screenAt(ratio) != nullptr)
+        QCOMPARE(window->devicePixelRatio(), ratio);
 
     const auto check = [&](const QImage& picture, const char* when) {
         QStringList faults;
@@ -131,14 +181,66 @@ void TestDevicePixels::boxesOnWholePixels()
     QImage picture = test::pictureOf(*window, ratio);
     check(picture, "painted whole");
 
-    // New texts repaint the readouts' insides only, over what was there.
-    const QRegion insides = readoutInsides(*window);
-    writeWidestTexts(*window);
+    if (window->devicePixelRatio() != ratio)
+        QSKIP("painted whole only: on a platform of one screen the window shows at a ratio of 1, "
+              "and asks for its repaints as it would there");
+    // A new colour (and the widest texts) through the program's own paths, where it has them;
+    // then what the toolkit repainted for it, painted over the picture at the ratio.
     QApplication::processEvents();
+    Repaints repaints(*window);
+    switch (shown) {
+    case Shown::Composition:
+        compose(255, 255, 255);
+        break;
+    case Shown::Capture:
+        sample(0xFFFFFF);
+        break;
+    case Shown::CompositionBare:
+    case Shown::CaptureBare:
+        writeWidestTexts(*window);
+        for (auto* swatch : window->findChildren<ui::Swatch*>())
+            swatch->setColour(0x12ABF0);
+        break;
+    case Shown::Information:
+        QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("Image1")), Qt::LeftButton);
+        break;
+    }
+    QTRY_VERIFY(!repaints.region.isEmpty());
     // What render() paints of a region lands with the region's top-left corner at the offset.
-    window->render(&picture, insides.boundingRect().topLeft(), insides);
-    check(picture, "after new texts");
+    window->render(&picture, repaints.region.boundingRect().topLeft(), repaints.region);
+    check(picture, "after a new colour");
 }
 
-QTEST_MAIN(TestDevicePixels)
+int main(int argc, char** argv)
+{
+    // Offscreen, a screen for each ratio, side by side and far apart.
+    QTemporaryDir scratch;
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if ((platform.isEmpty() || platform == "offscreen") && scratch.isValid()) {
+        QJsonArray screens;
+        QStringList factors;
+        int left = 0;
+        for (const qreal ratio : Ratios) {
+            screens.append(QJsonObject{{"name", screenName(ratio)},
+                                       {"x", left},
+                                       {"y", 0},
+                                       {"width", 4000},
+                                       {"height", 3000}});
+            factors << QStringLiteral("%1=%2").arg(screenName(ratio)).arg(ratio);
+            left += 10000;
+        }
+        QFile config(scratch.filePath(QStringLiteral("screens.json")));
+        if (config.open(QIODevice::WriteOnly)) {
+            config.write(QJsonDocument(QJsonObject{{"screens", screens}}).toJson());
+            config.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+            qputenv("QT_SCREEN_SCALE_FACTORS", factors.join(u';').toUtf8());
+        }
+    }
+    QApplication application(argc, argv);
+    TestDevicePixels test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_devicepixels.moc"

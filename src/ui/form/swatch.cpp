@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace tinctor::ui {
 
 Swatch::Swatch(QWidget* parent)
@@ -21,7 +23,11 @@ void Swatch::setColour(SampledColour colour)
     if (m_colour == colour)
         return;
     m_colour = colour;
-    update(contentsRect());
+    // Only the inside, where the frame is a whole number of device pixels thick. At other
+    // ratios the colour on device pixels reaches up to a pixel past the inside's own rounding,
+    // and the frame is repainted with it.
+    const qreal ratio = devicePixelRatio();
+    update(ratio == std::floor(ratio) ? contentsRect() : rect());
 }
 
 bool Swatch::showsColour() const
