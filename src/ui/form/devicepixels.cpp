@@ -19,9 +19,18 @@ int nearestEdge(qreal x)
 
 bool onDevicePixels(const QPainter& painter)
 {
+    // Read from the matrix itself: its type() may be worked out afresh at every call, and a
+    // capture tick asks twice.
     const QTransform& device = painter.deviceTransform();
-    return device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
+    return device.m11() == 1 && device.m22() == 1 && device.m12() == 0 && device.m21() == 0 &&
+           device.m13() == 0 && device.m23() == 0 && device.dx() == std::floor(device.dx()) &&
            device.dy() == std::floor(device.dy());
+}
+
+bool onWholeRatio(const QPainter& painter)
+{
+    const qreal ratio = painter.deviceTransform().m11();
+    return ratio == std::floor(ratio);
 }
 
 QRect devicePixels(const QPainter& painter, const QRect& logical)

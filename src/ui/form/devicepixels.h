@@ -21,6 +21,10 @@ namespace tinctor::ui {
 // rectangle needs no rounding and is drawn as it stands.
 bool onDevicePixels(const QPainter& painter);
 
+// Whether the painter's ratio is a whole number: then a rectangle of logical pixels covers
+// whole device pixels, and one inside a one-pixel border stays clear of it.
+bool onWholeRatio(const QPainter& painter);
+
 // The device pixels that a rectangle of the painter's logical coordinates covers, in the
 // device's coordinates, each edge rounded to the nearest pixel edge.
 QRect devicePixels(const QPainter& painter, const QRect& logical);

@@ -5,8 +5,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <cmath>
-
 namespace tinctor::ui {
 
 Swatch::Swatch(QWidget* parent)
@@ -23,11 +21,10 @@ void Swatch::setColour(SampledColour colour)
     if (m_colour == colour)
         return;
     m_colour = colour;
-    // Only the inside, where the frame is a whole number of device pixels thick. At other
-    // ratios the colour on device pixels reaches up to a pixel past the inside's own rounding,
-    // and the frame is repainted with it.
-    const qreal ratio = devicePixelRatio();
-    update(ratio == std::floor(ratio) ? contentsRect() : rect());
+    // Only the inside, at a whole ratio. At other ratios the colour on device pixels reaches up
+    // to a pixel past the inside's own rounding, and the frame is repainted with it. (The ratio
+    // is the last paint's: a swatch is painted whole on its first showing and on a new screen.)
+    update(m_wholeRatio ? contentsRect() : rect());
 }
 
 bool Swatch::showsColour() const
@@ -41,6 +38,7 @@ void Swatch::paintEvent(QPaintEvent* event)
     const QRect inside = contentsRect();
     // A new colour repaints only the inside: there the colour covers everything.
     const bool whole = !inside.contains(event->rect());
+    m_wholeRatio = onWholeRatio(painter);
     if (!onDevicePixels(painter)) {
         paintOnDevicePixels(painter, whole);
         return;

@@ -30,6 +30,7 @@ private:
     void paintOnDevicePixels(QPainter& painter, bool whole) const;
 
     std::optional<SampledColour> m_colour;
+    bool m_wholeRatio = true; // whether the last paint's device pixel ratio was a whole number
 };
 
 } // namespace tinctor::ui
