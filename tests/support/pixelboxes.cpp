@@ -248,6 +248,28 @@ std::vector<PixelBox> boxesOf(const QWidget& window)
     return boxes;
 }
 
+PixelBox withColoursOf(const QImage& picture, qreal ratio, PixelBox box)
+{
+    const QRect place = devicePlace(box.place, ratio) & picture.rect();
+    if (place.isEmpty())
+        return box;
+    const auto at = [&](QPoint point) { return QColor(picture.pixel(point)); };
+    switch (box.kind) {
+    case PixelBox::Sunken:
+        box.border = at(place.topLeft());
+        box.light = at(place.bottomRight());
+        if (box.fill.isValid())
+            box.fill = at(place.center());
+        break;
+    case PixelBox::Line:
+        box.border = at(place.center());
+        break;
+    case PixelBox::Bordered:
+        break;
+    }
+    return box;
+}
+
 QImage pictureOf(QWidget& window, qreal ratio)
 {
     QImage picture(window.size() * ratio, QImage::Format_RGB32);

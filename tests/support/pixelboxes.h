@@ -43,6 +43,12 @@ QStringList faultsOf(const QImage& image, qreal ratio, const PixelBox& box);
 // panels, swatches and lines, each with the colours it is drawn in.
 std::vector<PixelBox> boxesOf(const QWidget& window);
 
+// The box with the colours that the style picks (a sunken frame's two shades, a line's colour, a
+// swatch's ground) taken from picture, where the window was drawn with another style's palette:
+// a sunken frame's from its top-left and bottom-right pixels and its fill from its middle, a
+// line's from its middle. The checks then hold it to those colours all round.
+PixelBox withColoursOf(const QImage& picture, qreal ratio, PixelBox box);
+
 // The window as a screen of ratio ratio shows it, painted whole.
 QImage pictureOf(QWidget& window, qreal ratio);
 
