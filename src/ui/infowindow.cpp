@@ -70,6 +70,8 @@ void InfoWindow::prepare()
     auto& dropDown = control<QComboBox>(*this, infoform::Details);
     for (const char* line : text::InfoDetailLines)
         dropDown.addItem(QString::fromUtf8(line));
+    // Opening it shows every line at once.
+    dropDown.setMaxVisibleItems(dropDown.count());
     dropDown.setCurrentIndex(-1);
     dropDown.setFocus();
 }

@@ -16,6 +16,7 @@ constexpr int KeyDelayMs = 250;
 // Bounds for a program that never answers: each wait ends as soon as the menu, the message or
 // the copy comes, and a build under a sanitizer on a loaded machine can take seconds for each.
 constexpr int ShowTimeoutMs = 30000;
+constexpr int StartTimeoutMs = 60000;
 // A copy of the very text already on the clipboard changes nothing there, so that wait can only
 // end by its bound: short, yet longer than a loaded build takes to copy.
 constexpr int CopyTimeoutMs = 8000;
@@ -38,8 +39,15 @@ TinctorDriver::TinctorDriver(XSession& session, QProcess& started)
 
 void TinctorDriver::awaitMainWindow()
 {
-    m_window = m_session.waitForWindow(QStringLiteral("Tinctor"));
-    if (!m_window) {
+    // Ends on the window, or on the program's end; the bound is only for a program that hangs,
+    // and is long enough for a debug build starting on a machine busy with other tests.
+    const auto shownOrEnded = [this] {
+        const QList<WindowId> windows = m_session.mappedWindows(QStringLiteral("Tinctor"));
+        if (!windows.isEmpty())
+            m_window = windows.first();
+        return m_window.has_value() || m_process->state() == QProcess::NotRunning;
+    };
+    if (!QTest::qWaitFor(shownOrEnded, StartTimeoutMs) || !m_window) {
         m_error = QStringLiteral("no main window: %1")
                       .arg(QString::fromLocal8Bit(m_process->readAllStandardError()));
         return;

@@ -522,6 +522,27 @@ bool XSession::paintRootColumns(const QString& even, const QString& odd) const
         .ok();
 }
 
+bool XSession::paintRoot(const QImage& picture) const
+{
+    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("tinctor-root-XXXXXX.png")));
+    if (!file.open() || !picture.save(&file, "PNG"))
+        return false;
+    file.close();
+    // WORKAROUND: display exits with status 1 when it has painted the root; whether it has is
+    // read back from the screen instead.
+    if (!run(QStringLiteral("display"),
+             {QStringLiteral("-window"), QStringLiteral("root"), file.fileName()}, 30000)
+             .finished)
+        return false;
+    const QImage shown = screenshot();
+    const QRect corners = picture.rect() & shown.rect();
+    for (const QPoint point : {corners.topLeft(), corners.bottomRight(), corners.center()}) {
+        if (corners.isEmpty() || shown.pixel(point) != (picture.pixel(point) | 0xff000000u))
+            return false;
+    }
+    return true;
+}
+
 std::optional<QByteArray> XSession::clipboard() const
 {
     QStringList environment;

@@ -119,6 +119,8 @@ public:
     // exact physical pixel under the pointer has the right colour.
     bool paintRootColumns(const QString& even = QStringLiteral("#ff0000"),
                           const QString& odd = QStringLiteral("#0000ff")) const;
+    // A root showing picture from its top-left corner (ImageMagick's display), pixel for pixel.
+    bool paintRoot(const QImage& picture) const;
     // What the CLIPBOARD selection holds as text; nullopt when no one owns it.
     std::optional<QByteArray> clipboard() const;
     // Puts text on the clipboard as another program would: xclip, which takes it at the server's

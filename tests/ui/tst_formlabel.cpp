@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tinctor;
 
 // A form label draws its text itself, from glyphs laid out once: it must show exactly what a QLabel
@@ -60,7 +62,8 @@ void apply(QLabel& label, const Look& look, QSize size)
     label.resize(size);
 }
 
-// What a QLabel paints, with the one-pixel black border drawn over it.
+// What a QLabel paints, with the black border drawn over its edge: one device pixel for each
+// whole logical pixel of the ratio.
 QImage reference(const QString& text, const Look& look, QSize size)
 {
     QLabel label;
@@ -68,9 +71,17 @@ QImage reference(const QString& text, const Look& look, QSize size)
     label.setText(text);
     QImage image = label.grab().toImage();
     if (look.border) {
+        const qreal ratio = image.devicePixelRatio();
+        const int line = std::max(1, int(ratio));
+        image.setDevicePixelRatio(1);
         QPainter painter(&image);
-        painter.setPen(Qt::black);
-        painter.drawRect(QRect(QPoint(), size).adjusted(0, 0, -1, -1));
+        const QRect box = image.rect();
+        painter.fillRect(QRect(0, 0, box.width(), line), Qt::black);
+        painter.fillRect(QRect(0, box.height() - line, box.width(), line), Qt::black);
+        painter.fillRect(QRect(0, 0, line, box.height()), Qt::black);
+        painter.fillRect(QRect(box.width() - line, 0, line, box.height()), Qt::black);
+        painter.end();
+        image.setDevicePixelRatio(ratio);
     }
     return image;
 }

@@ -2,11 +2,14 @@
 #include "ui/infowindow.h"
 #include "ui/mainwindow.h"
 
+#include "pixelboxes.h"
 #include "scripteddialogs.h"
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +50,8 @@ private slots:
     void closes_data();
     void closes();
     void everyOpeningStartsAfresh();
+    void linesWholeWithoutScrollBars_data();
+    void linesWholeWithoutScrollBars();
 
 private:
     std::unique_ptr<test::ScriptedDialogs> m_dialogs;
@@ -225,6 +230,98 @@ void TestInfoWindow::everyOpeningStartsAfresh()
     info->click();
     QCOMPARE(seen, (QList<QPair<int, int>>{{2, 11}, {2, 11}}));
     QVERIFY(m_main->findChildren<ui::InfoWindow*>().isEmpty()); // unloaded on closing
+}
+
+void TestInfoWindow::linesWholeWithoutScrollBars_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0})
+        QTest::addRow("at %g", ratio) << ratio;
+}
+
+namespace {
+
+// The columns of ink, in device pixels, between the first and the last that differ from the
+// ground in rows of picture; -1 with no ink.
+int inkSpan(const QImage& picture, const QRect& rows, QRgb ground)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = rows.top(); y <= rows.bottom(); ++y) {
+        for (int x = rows.left(); x <= rows.right(); ++x) {
+            if ((picture.pixel(x, y) | 0xff000000u) == (ground | 0xff000000u))
+                continue;
+            first = first < 0 ? x : std::min(first, x);
+            last = std::max(last, x);
+        }
+    }
+    return first < 0 ? -1 : last - first + 1;
+}
+
+// The ink of text drawn alone, with room to spare, at ratio.
+int inkOfText(const QString& text, const QFont& font, qreal ratio)
+{
+    const QFontMetrics metrics(font);
+    const QSize room(metrics.horizontalAdvance(text) + 20, metrics.height() + 4);
+    QImage picture(room * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(10, 2 + metrics.ascent()), text);
+    painter.end();
+    return inkSpan(picture, picture.rect(), qRgb(255, 255, 255));
+}
+
+// Whether every line of view shows whole, with no scroll bar: as drawn at ratio, each line's
+// text leaves as much ink as drawn alone (nothing cut, nothing elided), and none of it in the
+// view's last device column.
+void checkLinesWhole(QAbstractItemView& view, qreal ratio)
+{
+    QVERIFY2(!view.horizontalScrollBar()->isVisible(), qPrintable(view.objectName()));
+    QVERIFY2(!view.verticalScrollBar()->isVisible(), qPrintable(view.objectName()));
+    QWidget& viewport = *view.viewport();
+    const QImage picture = test::pictureOf(viewport, ratio);
+    for (int row = 0; row < view.model()->rowCount(); ++row) {
+        const QModelIndex index = view.model()->index(row, 0);
+        const QString text = index.data().toString();
+        // A line may be laid out wider than the view; what counts is what the view shows.
+        const QRect place = view.visualRect(index);
+        const QRect shown = place & viewport.rect();
+        const QRect device = test::devicePlace(shown, ratio) & picture.rect();
+        const QRgb ground = picture.pixel(device.left(), device.top());
+        const int ink = inkSpan(picture, device, ground);
+        const int whole = inkOfText(text, view.font(), ratio);
+        const QString where =
+            QStringLiteral("%1 line %2 \"%3\": %4 device px of ink, %5 drawn alone")
+                .arg(view.objectName())
+                .arg(row + 1)
+                .arg(text)
+                .arg(ink)
+                .arg(whole);
+        QVERIFY2(shown.height() == place.height(), qPrintable(where));
+        QVERIFY2(std::abs(ink - whole) <= 1, qPrintable(where));
+        for (int y = device.top(); y <= device.bottom(); ++y)
+            QVERIFY2(picture.pixel(picture.width() - 1, y) == ground, qPrintable(where));
+    }
+}
+
+} // namespace
+
+void TestInfoWindow::linesWholeWithoutScrollBars()
+{
+    QFETCH(qreal, ratio);
+    showCard();
+    checkLinesWhole(*find<QListWidget>("List1"), ratio);
+    if (QTest::currentTestFailed())
+        return;
+    // All eleven lines of the drop-down list at once, when it opens.
+    auto* dropDown = find<QComboBox>("Combo1");
+    dropDown->showPopup();
+    QVERIFY(QTest::qWaitForWindowExposed(dropDown->view()->window()));
+    checkLinesWhole(*dropDown->view(), ratio);
+    dropDown->hidePopup();
 }
 
 QTEST_MAIN(TestInfoWindow)

@@ -137,8 +137,7 @@ void TestReadoutLayer::newTextsShowAsTheLabelsWouldPaintThem()
 
     Panel reference = makePanel(false);
     Panel layered = makePanel(true);
-    // At other ratios the labels paint themselves, and must look the same all the same.
-    QCOMPARE(layered.layer != nullptr, layered.frame->devicePixelRatio() == 1);
+    QVERIFY(layered.layer != nullptr);
     for (Panel* panel : {&reference, &layered}) {
         panel->frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel->frame.get()));
@@ -158,13 +157,10 @@ void TestReadoutLayer::newTextsShowAsTheLabelsWouldPaintThem()
             }
             ui::repaintReadouts(panel->layer);
         }
-        if (layered.layer != nullptr) {
-            const int before = layerPaints.paints;
-            QTRY_COMPARE(layerPaints.paints, before + 1);
-        }
+        const int before = layerPaints.paints;
+        QTRY_COMPARE(layerPaints.paints, before + 1);
         QTRY_COMPARE(shown(*layered.frame), shown(*reference.frame));
-        if (layered.layer != nullptr)
-            QCOMPARE(labelPaints.paints, 0);
+        QCOMPARE(labelPaints.paints, 0);
         for (int i = 0; i < int(Readouts.size()); ++i)
             QCOMPARE(layered.labels[std::size_t(Readouts[std::size_t(i)])]->text(), step[i]);
     }

@@ -26,6 +26,19 @@ inline constexpr std::array<BoardMonitor, 2> ScaledBoardMonitors{{
     {"Meta-1", 1600, 0, 1280, 1200},
 }};
 
+// Monitors at fractional scales (session-fractional.sh), drawn pixel for pixel by pixelboard.
+inline constexpr std::array<BoardMonitor, 2> FractionalBoardMonitors{{
+    {"Meta-0", 0, 0, 1920, 1080},
+    {"Meta-1", 1920, 0, 1920, 1080},
+}};
+
+// The colour pixelboard gives a pixel of the board: red the low byte of x, green the low byte of
+// y, blue their high bits. Every pixel's own, so a readout one pixel off reads another colour.
+constexpr SampledColour placeColourAt(int x, int y)
+{
+    return packColour(x & 0xff, y & 0xff, ((x >> 8) << 4) | (y >> 8));
+}
+
 // The square that changes colour with colourboard --heartbeat, on each monitor: HeartbeatSide
 // pixels a side, HeartbeatLeft pixels from the monitor's left edge, its top HeartbeatAboveBottom
 // pixels above the bottom edge.

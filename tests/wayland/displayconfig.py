@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Sets the scales of the end-to-end session's monitors through mutter's display configuration,
 as GNOME's display settings do: displayconfig.py LAYOUT SCALE... (LAYOUT logical or physical,
-one scale a monitor, in the order of their connectors). The monitors are laid out side by side,
+one scale a monitor, in the order of their connectors). A fractional scale is taken as mutter
+offers it for the monitor's mode: the offered one nearest, within 0.02 (1.75 is 1.73913 for
+1920 x 1080, whose logical size is then whole). The monitors are laid out side by side,
 top-aligned, in that order. Fails when mutter does not lay monitors out as LAYOUT says, or does
 not offer a scale.
 """
@@ -39,14 +41,19 @@ def main():
 
     x = 0
     logical = []
+    chosen = []
     for (identity, modes, _props), scale in zip(monitors, scales):
         connector = identity[0]
         current = next((m for m in modes if m[6].get("is-current")), None)
         if current is None:
             fail(connector, "has no current mode")
         mode_id, width = str(current[0]), int(current[1])
-        if not any(abs(float(s) - scale) < 1e-6 for s in current[5]):
-            fail(connector, "is not offered scale", scale, "only", [float(s) for s in current[5]])
+        offered = [float(s) for s in current[5]]
+        nearest = min(offered, key=lambda s: abs(s - scale))
+        if abs(nearest - scale) > 0.02:
+            fail(connector, "is not offered scale", scale, "only", offered)
+        scale = nearest
+        chosen.append(scale)
         logical.append(dbus.Struct(
             (dbus.Int32(x), dbus.Int32(0), dbus.Double(scale), dbus.UInt32(0),
              dbus.Boolean(x == 0),
@@ -61,7 +68,7 @@ def main():
     _serial, _monitors, applied, _props = current_state(config)
     placed = sorted((int(m[0]), int(m[1]), float(m[2]), str(m[5][0][0])) for m in applied)
     print("displayconfig:", layout, "layout:", placed)
-    if [p[2] for p in placed] != scales:
+    if [p[2] for p in placed] != chosen:
         fail("mutter did not apply the scales")
 
 

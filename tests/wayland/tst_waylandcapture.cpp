@@ -439,6 +439,103 @@ private:
     std::unique_ptr<ProgramWindow> m_tinctor;
 };
 
+// Monitors at fractional scales in mutter's logical layout, the board drawn pixel for pixel by
+// pixelboard, every pixel in a colour of its own: the readout is the pixel under the pointer at
+// each monitor's first and last columns and rows and on both sides of the edge between them.
+//
+// The monitors are 1920 x 1080, where the scales mutter offers (1.25, 1.5, 1.73913) give a whole
+// logical size. At 1.25 and 1.5 mutter shows the board's buffer one to one. At 1.73913, a scale
+// no binary fraction holds, mutter 43 leaves the first monitor's last pixel column black (the
+// buffer one to one up to it): the readout there is black, and those places are expected to
+// fail until mutter fills the column (TINCTOR_BOARD_SCALES gives the scales the session asked
+// for). On 1600 x 960 at 1.50235 it is worse: the 639 logical rows fill 959 pixel rows, one row
+// of the buffer dropped between rows 760 and 820, the last row black.
+class FractionalCapture : public QObject {
+    Q_OBJECT
+
+    static constexpr int MoveWaitMs = 4000;
+    static constexpr int Readings = 4;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        QVERIFY(m_pointer.start());
+        QVERIFY(m_pointer.moveTo(300, 300));
+        m_tinctor = std::make_unique<ProgramWindow>();
+        m_tinctor->switchCapture();
+        QVERIFY(m_tinctor->capturing());
+        m_tinctor->minimise();
+        // The stream learns where the pointer is from its next motion.
+        const QString expected = packedText(test::placeColourAt(301, 301));
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(m_pointer.moveTo(301, 301));
+        while (!QTest::qWaitFor([&] { return m_tinctor->packed() == expected; }, 1000) &&
+               waited.elapsed() < AnswerWaitMs) {
+            m_pointer.moveTo(300, 301);
+            m_pointer.moveTo(301, 301);
+        }
+        QCOMPARE(m_tinctor->packed(), expected);
+    }
+
+    // Two monitors of 1920 x 1080 pixels, side by side.
+    void pixelUnderThePointer_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::newRow("first monitor's first pixel") << 0 << 0;
+        QTest::newRow("first monitor, first row") << 777 << 0;
+        QTest::newRow("first monitor, first column") << 0 << 555;
+        QTest::newRow("first monitor, middle") << 961 << 539;
+        QTest::newRow("first monitor, last row") << 1234 << 1079;
+        QTest::newRow("first monitor, last column") << 1919 << 333;
+        QTest::newRow("second monitor, first column") << 1920 << 333;
+        QTest::newRow("second monitor, second column") << 1921 << 334;
+        QTest::newRow("back on the first monitor's last column") << 1919 << 334;
+        QTest::newRow("first monitor's last pixel") << 1919 << 1079;
+        QTest::newRow("second monitor's first pixel") << 1920 << 0;
+        QTest::newRow("second monitor, first row") << 2345 << 0;
+        QTest::newRow("second monitor, last row") << 2801 << 1079;
+        QTest::newRow("second monitor, last column") << 3839 << 540;
+        QTest::newRow("second monitor's last pixel") << 3839 << 1079;
+    }
+
+    void pixelUnderThePointer()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        const QString expected = packedText(test::placeColourAt(x, y));
+        QVERIFY(m_pointer.moveTo(x, y));
+        const bool lastColumnBlack =
+            x == test::FractionalBoardMonitors[0].width - 1 &&
+            qEnvironmentVariable("TINCTOR_BOARD_SCALES").startsWith(QLatin1String("1.75"));
+        if (lastColumnBlack) {
+            // Waited for once, not again at length as QTRY_COMPARE would.
+            QEXPECT_FAIL("", "mutter 43 leaves the monitor's last column black at 1.73913", Abort);
+            QVERIFY(QTest::qWaitFor([&] { return m_tinctor->packed() == expected; }, MoveWaitMs));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_tinctor->packed(), expected, MoveWaitMs);
+        test::CaptureTicks ticks;
+        QStringList wrong;
+        for (int i = 0; i < Readings; ++i) {
+            QVERIFY(ticks.wait(1, MoveWaitMs));
+            if (m_tinctor->packed() != expected)
+                wrong << m_tinctor->packed();
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2 readings were not %3: %4")
+                                                 .arg(wrong.size())
+                                                 .arg(Readings)
+                                                 .arg(expected, wrong.join(u' '))));
+    }
+
+    void cleanupTestCase() { m_tinctor.reset(); }
+
+private:
+    RemotePointer m_pointer{test::FractionalBoardMonitors};
+    std::unique_ptr<ProgramWindow> m_tinctor;
+};
+
 // Readouts copied as a Wayland client: each click puts the readout's text on the clipboard.
 // The phase runs to the process's end like the program, so that under the sanitizer build
 // whatever the copies or the teardown leave behind fails it.
@@ -467,7 +564,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     if (argc < 2) {
         std::fputs("usage: tst_waylandcapture "
-                   "missing|first|restored|revoked|refused|pick|clipboard|scaled "
+                   "missing|first|restored|revoked|refused|pick|clipboard|scaled|fractional "
                    "[QtTest options]\n",
                    stderr);
         return 2;
@@ -489,6 +586,8 @@ int main(int argc, char* argv[])
         test = std::make_unique<PickFallback>();
     else if (std::strcmp(phase, "scaled") == 0)
         test = std::make_unique<ScaledCapture>();
+    else if (std::strcmp(phase, "fractional") == 0)
+        test = std::make_unique<FractionalCapture>();
     else if (std::strcmp(phase, "clipboard") == 0)
         test = std::make_unique<ClipboardCopy>();
     else

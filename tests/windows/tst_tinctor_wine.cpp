@@ -7,7 +7,12 @@
 #include "tinctordriver.h"
 #include "xsession.h"
 
-#include <QCoreApplication>
+#include "pixelboxes.h"
+
+#include "ui/form/formbuilder.h"
+#include "ui/mainwindowform.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
@@ -124,6 +129,60 @@ std::optional<QByteArray> copyWithMenu(const XSession& session, const TinctorDri
     return now;
 }
 
+// The window's shot once ready says it shows what is wanted; as it is at the bound otherwise.
+template <typename Ready>
+QImage shotWhen(const XSession& session, WindowId window, Ready ready)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QImage shot = session.screenshot(window);
+    while (!ready(shot) && clock.elapsed() < WindowMs) {
+        QTest::qWait(50);
+        shot = session.screenshot(window);
+    }
+    return shot;
+}
+
+// Whether shot, at ratio, shows colour at a point of the window given in design pixels.
+bool shows(const QImage& shot, qreal ratio, QPoint designPixel, const QColor& colour)
+{
+    const QPoint device =
+        tinctor::test::devicePlace(QRect(designPixel, QSize(1, 1)), ratio).topLeft();
+    return shot.rect().contains(device) && shot.pixelColor(device) == colour;
+}
+
+// A screen whose every pixel says where it is: red the low byte of x, green the low byte of y,
+// blue their high bits. Reading the wrong pixel, even one over, reads another colour.
+QImage placeCodedScreen()
+{
+    QImage screen(Screen, QImage::Format_RGB32);
+    for (int y = 0; y < Screen.height(); ++y)
+        for (int x = 0; x < Screen.width(); ++x)
+            screen.setPixel(x, y, qRgb(x & 0xff, y & 0xff, ((x >> 8) << 4) | (y >> 8)));
+    return screen;
+}
+
+QColor placeColour(QPoint place)
+{
+    return placeCodedScreen().pixelColor(place);
+}
+
+// The faults of the boxes of the main window's form, with panel panel shown, in shot: a picture
+// of its client area at ratio. The frames' and lines' shades are the Windows style's, taken from
+// the shot; the readouts' colours are the form's own.
+QStringList boxFaults(const QImage& shot, qreal ratio, const char* panel)
+{
+    QWidget form;
+    tinctor::ui::buildForm(tinctor::ui::mainWindowForm(), form);
+    for (const char* name : {"CAPT", "COLO"})
+        form.findChild<QWidget*>(QLatin1String(name))->setVisible(qstrcmp(name, panel) == 0);
+    QStringList faults;
+    for (const tinctor::test::PixelBox& box : tinctor::test::boxesOf(form))
+        faults +=
+            tinctor::test::faultsOf(shot, ratio, tinctor::test::withColoursOf(shot, ratio, box));
+    return faults;
+}
+
 } // namespace
 
 class TestTinctorWine final : public QObject {
@@ -144,6 +203,9 @@ private slots:
     void informationThenExit();
     void copyOutlivesTheProgram();
     void startAfterAKillIsNotRefused();
+    // Last: each row restarts the prefix at its own dots per inch.
+    void drawnAndReadAtDotsPerInch_data();
+    void drawnAndReadAtDotsPerInch();
 
 private:
     QStringList wineEnvironment() const;
@@ -469,10 +531,99 @@ void TestTinctorWine::startAfterAKillIsNotRefused()
     QCOMPARE(next->process().state(), QProcess::Running);
 }
 
+void TestTinctorWine::drawnAndReadAtDotsPerInch_data()
+{
+    QTest::addColumn<int>("dpi");
+    for (const int dpi : {120, 144, 168, 192})
+        QTest::addRow("%d dpi", dpi) << dpi;
+}
+
+void TestTinctorWine::drawnAndReadAtDotsPerInch()
+{
+    QFETCH(int, dpi);
+    const qreal ratio = dpi / 96.0;
+    // The prefix's dots per inch, read as a program starts: the prefix is ended first, its
+    // session's command prompt with it (the copies are tested by now).
+    QVERIFY(m_session.run(wineServer(), {QStringLiteral("-k")}, wineEnvironment()).finished);
+    QVERIFY(m_session.run(wineServer(), {QStringLiteral("-w")}, wineEnvironment(), EndMs).ok());
+    QVERIFY(
+        m_session
+            .run(QStringLiteral(WINE_LOADER),
+                 {QStringLiteral("reg"), QStringLiteral("add"),
+                  QStringLiteral("HKCU\\Control Panel\\Desktop"), QStringLiteral("/v"),
+                  QStringLiteral("LogPixels"), QStringLiteral("/t"), QStringLiteral("REG_DWORD"),
+                  QStringLiteral("/d"), QString::number(dpi), QStringLiteral("/f")},
+                 wineEnvironment(), FirstWindowMs)
+            .ok());
+    QVERIFY(m_session.paintRoot(placeCodedScreen()));
+    QVERIFY(m_session.movePointer({0, 0}));
+
+    // Laid out whole, at the ratio.
+    const auto tinctor = startDriven();
+    QVERIFY(tinctor && tinctor->isReady());
+    const auto place = m_session.geometry(tinctor->window());
+    QVERIFY(place);
+    QCOMPARE(place->client.size(), MainWindowSize * ratio);
+    const QString tag = QStringLiteral("%1dpi-").arg(dpi);
+
+    // Both panels drawn on whole device pixels.
+    // Each panel once its red readout shows: the red decimal one, left of its text, in design
+    // pixels.
+    const struct {
+        const char* name;
+        QPoint redReadout;
+    } panels[]{{"COLO", {9 + 208 + 3, 33 + 40 + 8}}, {"CAPT", {9 + 64 + 3, 33 + 40 + 8}}};
+    for (const auto& [panel, redReadout] : panels) {
+        if (qstrcmp(panel, "CAPT") == 0)
+            QVERIFY(tinctor->keys(QStringLiteral("alt+p")));
+        const QImage shot = shotWhen(m_session, tinctor->window(), [&](const QImage& image) {
+            return shows(image, ratio, redReadout, Qt::red);
+        });
+        const QString name = tag + (qstrcmp(panel, "CAPT") == 0 ? "capture" : "composition");
+        keepShot(shot, name);
+        const QStringList faults = boxFaults(shot, ratio, panel);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1: %2 faults, the first: %3")
+                                                  .arg(name)
+                                                  .arg(faults.size())
+                                                  .arg(faults.value(0))));
+    }
+
+    // The exact pixel under the pointer, the screen's corners included.
+    QVERIFY(tinctor->keys(QStringLiteral("alt+a")));
+    for (const QPoint point : {QPoint(0, 0), QPoint(Screen.width() - 1, Screen.height() - 1),
+                               QPoint(101, 100), QPoint(1200, 901)}) {
+        QVERIFY(m_session.movePointer(point));
+        QVERIFY2(tinctor->waitForCaptureSwatch(placeColour(point), WindowMs),
+                 qPrintable(QStringLiteral("at %1,%2 the swatch shows %3, not %4")
+                                .arg(point.x())
+                                .arg(point.y())
+                                .arg(tinctor->captureSwatch().name(), placeColour(point).name())));
+    }
+    QCOMPARE(copyWithMenu(m_session, *tinctor, TinctorDriver::Copy::Html),
+             std::optional<QByteArray>(QByteArray("B08543")));
+
+    // The information window, whole at the ratio too.
+    QVERIFY(tinctor->keys(QStringLiteral("alt+d alt+i")));
+    const auto card = m_session.waitForWindow(QStringLiteral("Varnel"), WindowMs);
+    QVERIFY(card);
+    const auto cardPlace = m_session.geometry(*card);
+    QVERIFY(cardPlace);
+    QCOMPARE(cardPlace->client.size(), InformationSize * ratio);
+    // Once its gradient shows: pale at the top edge, unlike any colour of the screen's.
+    keepShot(shotWhen(m_session, *card,
+                      [&](const QImage& image) {
+                          return shows(image, ratio, {1, 0}, QColor(224, 224, 240));
+                      }),
+             tag + QStringLiteral("information"));
+    QVERIFY(m_session.pressKeys(*card, QStringLiteral("Return")));
+}
+
 // Without Wine or the Windows build the test is skipped, and says so: CTest takes 77 as a skip.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The forms are built here too, offscreen, to know where their boxes lie.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     if (!QFile::exists(QStringLiteral(WINE_LOADER))) {
         std::fprintf(stderr, "SKIP: Wine is not installed\n");
         return 77;

@@ -2,6 +2,7 @@
 
 #include "formlabel.h"
 #include "formline.h"
+#include "formpanel.h"
 #include "formscrollbar.h"
 #include "swatch.h"
 
@@ -9,7 +10,9 @@
 #include <QComboBox>
 #include <QHash>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <vector>
@@ -118,9 +121,7 @@ QWidget* makeButton(const ControlDesign& design, QWidget* parent)
 
 QWidget* makePanel(const ControlDesign&, QWidget* parent)
 {
-    auto* panel = new QFrame(parent);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setLineWidth(1);
+    auto* panel = new FormPanel(parent);
     // A panel wears the toolkit's plain control colour over the window's own background.
     setBackground(*panel, QPalette::Window, QApplication::palette().color(QPalette::Button));
     return panel;
@@ -138,10 +139,56 @@ QWidget* makeScrollBar(const ControlDesign&, QWidget* parent)
     return bar;
 }
 
+// The lines of a designed list box: one under the other at the font's height, a pixel from its
+// left edge, as the list was designed around them. The style's own items are two pixels taller
+// and keep three pixels on either side, so a list box sized for its lines would scroll them.
+class ListBoxLines final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        return {option.fontMetrics.horizontalAdvance(text) + 2 * TextMargin,
+                option.fontMetrics.height()};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QPalette::ColorGroup group =
+            (item.state & QStyle::State_Enabled) != 0 ? QPalette::Normal : QPalette::Disabled;
+        const bool selected = (item.state & QStyle::State_Selected) != 0;
+        if (selected)
+            painter->fillRect(item.rect, item.palette.brush(group, QPalette::Highlight));
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(
+            item.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(item.rect.adjusted(TextMargin, 0, -TextMargin, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.text);
+        painter->restore();
+    }
+
+private:
+    static constexpr int TextMargin = 1;
+};
+
+QWidget* makeListBox(QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    // A designed list box shows the lines it was made for, with no scroll bar.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setItemDelegate(new ListBoxLines(list));
+    return list;
+}
+
 QWidget* makeList(const ControlDesign& design, QWidget* parent)
 {
-    QWidget* list = design.kind == Kind::ListBox ? static_cast<QWidget*>(new QListWidget(parent))
-                                                 : new QComboBox(parent);
+    QWidget* list = design.kind == Kind::ListBox ? makeListBox(parent) : new QComboBox(parent);
     if (design.back.isSet())
         setBackground(*list, QPalette::Base, toColour(design.back));
     if (design.fore.isSet())

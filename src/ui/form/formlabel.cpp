@@ -1,5 +1,6 @@
 #include "formlabel.h"
 
+#include "devicepixels.h"
 #include "shapedtext.h"
 
 #include <QGlyphRun>
@@ -112,8 +113,13 @@ void FormLabel::drawText(QPainter& painter, const QRect& area) const
 void FormLabel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    if (testAttribute(Qt::WA_OpaquePaintEvent))
-        painter.fillRect(event->rect(), palette().brush(backgroundRole()));
+    const bool onPixels = onDevicePixels(painter);
+    const bool fill = testAttribute(Qt::WA_OpaquePaintEvent);
+    const QBrush& background = palette().brush(backgroundRole());
+    if (fill && onPixels)
+        painter.fillRect(event->rect(), background);
+    else if (fill)
+        paintBox(painter, &background, false);
     if (drawsTextItself()) {
         drawText(painter, contentsRect());
     } else {
@@ -122,29 +128,43 @@ void FormLabel::paintEvent(QPaintEvent* event)
         painter.begin(this);
     }
     // A new text repaints only the inside of the border.
-    if (m_border && !contentsRect().contains(event->rect())) {
+    if (!m_border || contentsRect().contains(event->rect()))
+        return;
+    if (onPixels) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    } else {
+        paintBox(painter, nullptr, true);
     }
 }
 
-bool FormLabel::paintInto(QPainter& painter, bool withBorder) const
+void FormLabel::paintBox(QPainter& painter, const QBrush* fill, bool withBorder) const
+{
+    const QRect box = devicePixels(painter, rect());
+    const int line = m_border ? deviceLineWidth(painter) : 0;
+    const DevicePainting devicePixels(painter);
+    if (fill != nullptr)
+        painter.fillRect(box.adjusted(line, line, -line, -line), *fill);
+    if (m_border && withBorder)
+        fillFrame(painter, box, line, Qt::black);
+}
+
+bool FormLabel::paintInto(QPainter& painter, bool withBorder, bool onPixels) const
 {
     if (!drawsTextItself())
         return false;
     const QRect inside = contentsRect();
-    if (autoFillBackground())
+    if (!onPixels) {
+        const QBrush& background = palette().brush(QPalette::Window);
+        paintBox(painter, autoFillBackground() ? &background : nullptr, withBorder);
+    } else if (autoFillBackground()) {
         painter.fillRect(withBorder ? rect() : inside, palette().brush(QPalette::Window));
+    }
     painter.setFont(font());
     drawText(painter, inside);
-    if (m_border && withBorder) {
-        // Kept to the label, as its own paint is: at a ratio of 2 the line's half pixel outside
-        // it would show.
-        painter.save();
-        painter.setClipRect(rect(), Qt::IntersectClip);
+    if (m_border && withBorder && onPixels) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        painter.restore();
     }
     return true;
 }

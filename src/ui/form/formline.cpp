@@ -1,5 +1,7 @@
 #include "formline.h"
 
+#include "devicepixels.h"
+
 #include <QPainter>
 
 namespace tinctor::ui {
@@ -23,8 +25,20 @@ QColor FormLine::colour() const
 void FormLine::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setPen(colour());
-    painter.drawLine(m_line.translated(-pos()));
+    const bool level = m_line.dy() == 0 || m_line.dx() == 0;
+    if (onDevicePixels(painter) || !level) {
+        painter.setPen(colour());
+        painter.drawLine(m_line.translated(-pos()));
+        return;
+    }
+    // Across the device pixels of its whole length, as thick as every other line.
+    const QRect span = devicePixels(painter, rect());
+    const int thickness = deviceLineWidth(painter);
+    const DevicePainting devicePixels(painter);
+    if (m_line.dy() == 0)
+        painter.fillRect(QRect(span.left(), span.top(), span.width(), thickness), colour());
+    else
+        painter.fillRect(QRect(span.left(), span.top(), thickness, span.height()), colour());
 }
 
 } // namespace tinctor::ui

@@ -6,7 +6,8 @@
 
 namespace tinctor::ui {
 
-// A one-pixel line of a designed form, drawn between two points of its container.
+// A one-pixel line of a designed form, drawn between two points of its container; a level or
+// upright one lies on whole device pixels at any device pixel ratio.
 class FormLine final : public QWidget {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "readoutlayer.h"
 
+#include "devicepixels.h"
 #include "formlabel.h"
 
 #include <QPaintEvent>
@@ -31,9 +32,9 @@ ReadoutLayer* ReadoutLayer::over(std::initializer_list<QLabel*> readouts)
     if (readouts.size() == 0)
         return nullptr;
     QWidget* panel = (*readouts.begin())->parentWidget();
-    // At other ratios a border drawn by the panel lands a device pixel off where the label's own
-    // paint puts it: there each label paints itself.
-    if (panel == nullptr || !panel->autoFillBackground() || panel->devicePixelRatio() != 1)
+    // At any device pixel ratio: a label drawn by the panel lands on the device pixels its own
+    // paint would cover, since both round its edges to the device's pixels from the painter.
+    if (panel == nullptr || !panel->autoFillBackground())
         return nullptr;
     std::vector<FormLabel*> labels;
     for (QLabel* readout : readouts) {
@@ -99,6 +100,7 @@ bool ReadoutLayer::eventFilter(QObject* watched, QEvent* event)
 void ReadoutLayer::paint(const QRegion& exposed)
 {
     QPainter painter(&m_panel);
+    const bool onPixels = onDevicePixels(painter);
     for (const Painted& each : m_labels) {
         if (each.label->isHidden())
             continue;
@@ -115,7 +117,7 @@ void ReadoutLayer::paint(const QRegion& exposed)
         if (!touched)
             continue;
         painter.translate(each.place.topLeft());
-        if (!each.label->paintInto(painter, border))
+        if (!each.label->paintInto(painter, border, onPixels))
             each.label->render(&painter);
         painter.translate(-each.place.topLeft());
     }

@@ -28,9 +28,9 @@ class ReadoutLayer final : public QObject {
     Q_OBJECT
 
 public:
-    // A layer for the readouts, all form labels of one panel that fills its own background, on a
-    // screen of whole pixels (a device pixel ratio of 1); nullptr, leaving the labels to paint
-    // themselves, elsewhere or when another control overlaps one of them.
+    // A layer for the readouts, all form labels of one panel that fills its own background, at
+    // any device pixel ratio; nullptr, leaving the labels to paint themselves, elsewhere or when
+    // another control overlaps one of them.
     static ReadoutLayer* over(std::initializer_list<QLabel*> readouts);
 
     // A label has a new text: what lies inside its border is to be repainted. Nothing for a

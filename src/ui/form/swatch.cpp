@@ -1,5 +1,7 @@
 #include "swatch.h"
 
+#include "devicepixels.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -19,7 +21,10 @@ void Swatch::setColour(SampledColour colour)
     if (m_colour == colour)
         return;
     m_colour = colour;
-    update(contentsRect());
+    // Only the inside, at a whole ratio. At other ratios the colour on device pixels reaches up
+    // to a pixel past the inside's own rounding, and the frame is repainted with it. (The ratio
+    // is the last paint's: a swatch is painted whole on its first showing and on a new screen.)
+    update(m_wholeRatio ? contentsRect() : rect());
 }
 
 bool Swatch::showsColour() const
@@ -33,6 +38,11 @@ void Swatch::paintEvent(QPaintEvent* event)
     const QRect inside = contentsRect();
     // A new colour repaints only the inside: there the colour covers everything.
     const bool whole = !inside.contains(event->rect());
+    m_wholeRatio = onWholeRatio(painter);
+    if (!onDevicePixels(painter)) {
+        paintOnDevicePixels(painter, whole);
+        return;
+    }
     // The panel's own background, which the swatch takes on from it: under the frame, and all
     // that shows inside until a colour comes.
     if (whole || !showsColour())
@@ -43,6 +53,27 @@ void Swatch::paintEvent(QPaintEvent* event)
         painter.fillRect(inside, QBrush(palette().color(QPalette::Mid), Qt::DiagCrossPattern));
     if (whole)
         drawFrame(&painter);
+}
+
+} // namespace tinctor::ui
+
+namespace tinctor::ui {
+
+void Swatch::paintOnDevicePixels(QPainter& painter, bool whole) const
+{
+    const QRect box = devicePixels(painter, rect());
+    const int line = deviceLineWidth(painter);
+    const QRect inside = box.adjusted(line, line, -line, -line);
+    const DevicePainting devicePixels(painter);
+    if (!showsColour())
+        painter.fillRect(inside, palette().brush(QPalette::Window));
+    if (showsColour())
+        painter.fillRect(inside, QColor(redOf(*m_colour), greenOf(*m_colour), blueOf(*m_colour)));
+    else if (m_colour)
+        painter.fillRect(inside, QBrush(palette().color(QPalette::Mid), Qt::DiagCrossPattern));
+    if (whole)
+        fillSunkenFrame(painter, box, line, palette().color(QPalette::Dark),
+                        palette().color(QPalette::Light));
 }
 
 } // namespace tinctor::ui

@@ -26,7 +26,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // At ratios other than 1: the frame and the colour on whole device pixels.
+    void paintOnDevicePixels(QPainter& painter, bool whole) const;
+
     std::optional<SampledColour> m_colour;
+    bool m_wholeRatio = true; // whether the last paint's device pixel ratio was a whole number
 };
 
 } // namespace tinctor::ui
