@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "app/version.h"
+#include "ui/texts.h"
 
 #include <QByteArray>
 #include <QCommandLineOption>
@@ -15,25 +16,23 @@ namespace tinctor::app {
 
 namespace {
 
-// The parser's own wording is the toolkit's, in its Italian translation ("Utilizzo:",
-// "Opzioni:", "Opzione sconosciuta"); only the options' descriptions are the program's.
+// The parser's own wording is the toolkit's, in its Italian translation; only the options'
+// descriptions are the program's.
 struct Parser {
     QCommandLineParser parser;
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Mostra questa guida ed esce.")};
-    QCommandLineOption version{
-        {QStringLiteral("v"), QStringLiteral("version")},
-        QStringLiteral("Mostra il nome e la versione del programma ed esce.")};
+                            QString::fromUtf8(ui::text::HelpOption)};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QString::fromUtf8(ui::text::VersionOption)};
 
     Parser()
     {
         // "-platform" is one unknown option, not the eight letters of "-p -l -a ...".
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.setApplicationDescription(
-            QStringLiteral("%1 %2 - %3: il colore del pixel sotto il puntatore, o composto con "
-                           "tre barre.")
-                .arg(QLatin1String(version::ProductName), QLatin1String(version::Text),
-                     QLatin1String(version::Comment)));
+        parser.setApplicationDescription(QString::fromUtf8(ui::text::HelpDescription)
+                                             .arg(QLatin1String(version::ProductName),
+                                                  QLatin1String(version::Text),
+                                                  QLatin1String(version::Comment)));
         parser.addOption(help);
         parser.addOption(version);
     }
@@ -55,13 +54,12 @@ int answer(int argc, char* argv[])
     useItalianToolkitTexts(core);
     Parser parsed;
     if (!parsed.parser.parse(QCoreApplication::arguments())) {
-        printLine(stderr, QStringLiteral("tinctor: %1 (tinctor --help mostra l'uso)")
-                              .arg(parsed.parser.errorText()));
+        printLine(stderr,
+                  QString::fromUtf8(ui::text::CommandLineError).arg(parsed.parser.errorText()));
         return CommandLineMistaken;
     }
     if (!parsed.parser.positionalArguments().isEmpty()) {
-        printLine(stderr, QStringLiteral("tinctor: argomento inatteso '%1' (tinctor --help "
-                                         "mostra l'uso)")
+        printLine(stderr, QString::fromUtf8(ui::text::UnexpectedArgument)
                               .arg(parsed.parser.positionalArguments().constFirst()));
         return CommandLineMistaken;
     }

@@ -61,6 +61,17 @@ inline constexpr std::array<FindStage, 3> FindStages{{
 inline constexpr const char* AlreadyRunning = "PROGRAMMA GIA' AVVIATO";
 inline constexpr const char* AlreadyRunningTitle = "Rileva istanza attiva";
 
+// The command line (tinctor --help): the options' descriptions and the program's line, and the
+// lines that answer a mistaken command line. The parser's own words ("Utilizzo:", "Opzioni:",
+// "Opzione sconosciuta") are the toolkit's, in its Italian translation.
+inline constexpr const char* HelpOption = "Mostra questa guida ed esce.";
+inline constexpr const char* VersionOption = "Mostra il nome e la versione del programma ed esce.";
+inline constexpr const char* HelpDescription =
+    "%1 %2 - %3: il colore del pixel sotto il puntatore, o composto con tre barre."; // name, version, comment
+inline constexpr const char* CommandLineError = "tinctor: %1 (tinctor --help mostra l'uso)";
+inline constexpr const char* UnexpectedArgument =
+    "tinctor: argomento inatteso '%1' (tinctor --help mostra l'uso)";
+
 // The information window.
 inline constexpr const char* InfoCloseButton = "Command1";   // never seen: it lies off the window
 inline constexpr const char* InfoRunFile = "RunFile";

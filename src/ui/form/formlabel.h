@@ -7,7 +7,7 @@ namespace tinctor::ui {
 // A label of a designed form: plain text only, an optional one-pixel border, and a click. At any
 // device pixel ratio its border and fill lie on whole device pixels (devicepixels.h).
 //
-// Readouts are rewritten five times a second, so a label paints itself in one pass: its
+// Readouts are rewritten at every capture tick, so a label paints itself in one pass: its
 // background, its text (from glyphs laid out once for each text and font, when the text comes
 // back) and its border. What it paints is what a QLabel paints, with the border over it.
 class FormLabel final : public QLabel {
