@@ -4,6 +4,7 @@
 
 #include "processusage.h"
 #include "tinctordriver.h"
+#include "waitfor.h"
 #include "xsession.h"
 
 #include <QDirIterator>
@@ -21,6 +22,8 @@
 #include <memory>
 
 using namespace tinctor::e2e;
+using tinctor::test::Waited;
+using tinctor::test::waitFor;
 
 namespace {
 
@@ -566,18 +569,23 @@ void TestFaultsE2E::crowdOfCopiesIsRefused()
     }
     // Every one shows its refusal and waits for an answer; not one shows a main window.
     QList<WindowId> boxes;
-    QElapsedTimer clock;
-    for (clock.start(); boxes.size() < Copies; QTest::qWait(20)) {
-        QCOMPARE(x.mappedWindows(MainTitle), onlyTheFirst);
-        for (const QProcess* copy : copies)
-            QVERIFY2(copy->state() != QProcess::NotRunning,
-                     qPrintable(QStringLiteral("copy %1 ended without a refusal: %2")
-                                    .arg(copy->processId())
-                                    .arg(QString::fromLatin1(describeEnd(*copy)))));
-        QVERIFY2(clock.elapsed() < 6 * TimeoutMs,
-                 qPrintable(QStringLiteral("%1 refusals of %2").arg(boxes.size()).arg(Copies)));
-        boxes = x.mappedWindows(RefusalTitle);
-    }
+    const QProcess* endedEarly = nullptr;
+    const Waited allRefused =
+        waitFor([&] { return (boxes = x.mappedWindows(RefusalTitle)).size() >= Copies; },
+                [&] {
+                    for (const QProcess* copy : copies)
+                        if (copy->state() == QProcess::NotRunning)
+                            endedEarly = copy;
+                    return endedEarly == nullptr && x.mappedWindows(MainTitle) == onlyTheFirst;
+                },
+                6 * TimeoutMs);
+    QVERIFY2(allRefused != Waited::Broken,
+             endedEarly ? qPrintable(QStringLiteral("copy %1 ended without a refusal: %2")
+                                         .arg(endedEarly->processId())
+                                         .arg(QString::fromLatin1(describeEnd(*endedEarly))))
+                        : "another main window showed");
+    QVERIFY2(allRefused == Waited::Done,
+             qPrintable(QStringLiteral("%1 refusals of %2").arg(boxes.size()).arg(Copies)));
     QSet<qint64> refused;
     for (const WindowId box : boxes)
         refused << x.windowPid(box).value_or(-1);

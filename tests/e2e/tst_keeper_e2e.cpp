@@ -3,7 +3,6 @@
 #include "xcbsupport/xcbsupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QTest>
@@ -145,14 +144,12 @@ public:
     // milliseconds, and a copy made from then on is later than one made at time.
     bool waitForTimeAfter(xcb_timestamp_t time)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < WaitMs) {
-            const xcb_timestamp_t now = serverTime();
-            if (now != XCB_CURRENT_TIME && static_cast<std::int32_t>(now - time) > 0)
-                return true;
-        }
-        return false;
+        return QTest::qWaitFor(
+            [&] {
+                const xcb_timestamp_t now = serverTime();
+                return now != XCB_CURRENT_TIME && static_cast<std::int32_t>(now - time) > 0;
+            },
+            WaitMs);
     }
 
     // Another client copies: the double takes the clipboard for itself, at the server's time,
@@ -190,15 +187,9 @@ public:
     // the timeout.
     xcb_window_t waitForOwnerOtherThan(const QList<xcb_window_t>& windows)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < WaitMs) {
-            const xcb_window_t owner = clipboardOwner();
-            if (!windows.contains(owner))
-                return owner;
-            QTest::qSleep(2);
-        }
-        return XCB_WINDOW_NONE;
+        xcb_window_t owner = XCB_WINDOW_NONE;
+        const auto changed = [&] { return !windows.contains(owner = clipboardOwner()); };
+        return QTest::qWaitFor(changed, WaitMs) ? owner : xcb_window_t{XCB_WINDOW_NONE};
     }
 
     // The name of the clipboard's owner window, empty when none owns it.
@@ -245,15 +236,16 @@ private:
 
     xcb::Reply<xcb_generic_event_t> waitFor(std::uint8_t type)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < WaitMs) {
+        xcb::Reply<xcb_generic_event_t> found;
+        const auto arrived = [&] {
             while (xcb::Reply<xcb_generic_event_t> event{xcb_poll_for_event(c())})
-                if ((event->response_type & 0x7F) == type)
-                    return event;
-            QTest::qSleep(2);
-        }
-        return nullptr;
+                if ((event->response_type & 0x7F) == type) {
+                    found = std::move(event);
+                    return true;
+                }
+            return false;
+        };
+        return QTest::qWaitFor(arrived, WaitMs) ? std::move(found) : nullptr;
     }
 
     void readProperty(Conversion& answer)

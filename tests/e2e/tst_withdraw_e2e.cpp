@@ -33,7 +33,6 @@ const QString LockName = QStringLiteral("tinctor.lock");
 
 // Generous, for a loaded machine running the tests in parallel: each wait ends with its event.
 constexpr int TimeoutMs = 20000;
-constexpr int PollMs = 5;
 
 const QColor RootColour(0x12, 0xab, 0xf0);
 const QString RootColourName = QStringLiteral("#12abf0");
@@ -48,15 +47,11 @@ QString idText(WindowId window)
     return QString::number(window);
 }
 
-// Polls until the condition holds; false when it does not within the timeout.
+// Waits until the condition holds; false when it does not within the timeout.
 template <typename Condition>
 bool waitUntil(Condition condition, int timeoutMs = TimeoutMs)
 {
-    QElapsedTimer clock;
-    for (clock.start(); !condition(); QTest::qWait(PollMs))
-        if (clock.elapsed() > timeoutMs)
-            return false;
-    return true;
+    return QTest::qWaitFor(condition, timeoutMs);
 }
 
 QByteArray windowInfo(const XSession& x, WindowId window, const QStringList& options = {})

@@ -20,8 +20,6 @@ namespace tinctor::e2e {
 
 namespace {
 
-constexpr int PollMs = 5;
-
 // Every process started here is killed when the test process dies, even by a signal, so that a
 // crashed or timed-out test leaves no X server behind.
 void dieWithParent(QProcess& process)
@@ -220,17 +218,15 @@ bool XSession::killWindowManager()
 bool XSession::waitForWindowManager(int timeoutMs) const
 {
     // A window mapped before the manager has announced itself would not be managed like the rest.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs && m_windowManager.state() == QProcess::Running) {
+    bool announced = false;
+    const auto announcedOrEnded = [&] {
         const ToolResult check =
             run(QStringLiteral("xprop"),
                 {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        if (check.ok() && check.out.contains("window id #"))
-            return true;
-        QTest::qWait(PollMs);
-    }
-    return false;
+        announced = check.ok() && check.out.contains("window id #");
+        return announced || m_windowManager.state() != QProcess::Running;
+    };
+    return QTest::qWaitFor(announcedOrEnded, timeoutMs) && announced;
 }
 
 QProcessEnvironment XSession::toolEnvironment() const
@@ -322,23 +318,34 @@ QString XSession::tinctorFor(const ClientOptions& options)
     if (!options.program.isEmpty())
         return options.program;
     const QString built = QStringLiteral(TINCTOR_BINARY);
+    // A program given a /tmp of its own no longer sees the real one, nor a build tree in it (a
+    // clone under /tmp, say): it runs a copy kept in its own /tmp.
+    if (!options.systemTemporary.isEmpty())
+        return reachableCopy(built, options.systemTemporary + QStringLiteral("/bin"))
+                   ? QStringLiteral("/tmp/bin/tinctor")
+                   : built;
     if (!options.userId)
         return built;
     // Another user may not get through the folders above the build tree (a clone in root's
     // home, say): it runs a copy from a folder it can reach.
+    QFile::setPermissions(m_scratch.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ExeGroup | QFile::ExeOther);
     const QString folder = m_scratch.filePath(QStringLiteral("bin"));
+    reachableCopy(built, folder);
+    return folder + QStringLiteral("/tinctor");
+}
+
+bool XSession::reachableCopy(const QString& program, const QString& folder)
+{
     const QString copy = folder + QStringLiteral("/tinctor");
-    if (!QFile::exists(copy) && QDir().mkpath(folder) && QFile::copy(built, copy)) {
-        constexpr auto Everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                  QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                  QFile::ExeOther;
-        QFile::setPermissions(m_scratch.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                    QFile::ExeOwner | QFile::ExeGroup |
-                                                    QFile::ExeOther);
-        QFile::setPermissions(folder, Everyone);
-        QFile::setPermissions(copy, Everyone);
-    }
-    return copy;
+    if (QFile::exists(copy))
+        return true;
+    if (!QDir().mkpath(folder) || !QFile::copy(program, copy))
+        return false;
+    constexpr auto Everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                              QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                              QFile::ExeOther;
+    return QFile::setPermissions(folder, Everyone) && QFile::setPermissions(copy, Everyone);
 }
 
 QList<WindowId> XSession::mappedWindows(const QString& title) const
@@ -389,16 +396,14 @@ QList<WindowId> XSession::mappedPopups(const QString& title) const
 
 std::optional<WindowId> XSession::waitForWindow(const QString& title, int timeoutMs) const
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (true) {
+    std::optional<WindowId> found;
+    const auto shown = [&] {
         const QList<WindowId> windows = mappedWindows(title);
         if (!windows.isEmpty())
-            return windows.first();
-        if (clock.elapsed() > timeoutMs)
-            return std::nullopt;
-        QTest::qWait(PollMs);
-    }
+            found = windows.first();
+        return found.has_value();
+    };
+    return QTest::qWaitFor(shown, timeoutMs) ? found : std::nullopt;
 }
 
 std::optional<WindowGeometry> XSession::geometry(WindowId window) const
@@ -463,18 +468,17 @@ bool XSession::focus(WindowId window, int timeoutMs) const
     const QString activate = m_windowManager.state() == QProcess::Running
                                  ? QStringLiteral("windowactivate")
                                  : QStringLiteral("windowfocus");
-    QElapsedTimer clock;
-    clock.start();
-    for (int attempt = 0; clock.elapsed() < timeoutMs; ++attempt) {
-        const ToolResult focused =
-            run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
-        if (focused.ok() && focused.out.trimmed() == idText(window).toLatin1())
+    // Asked again now and then: a request made while the window manager was busy may be lost.
+    int attempt = 0;
+    const auto focused = [&] {
+        const ToolResult focus = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+        if (focus.ok() && focus.out.trimmed() == idText(window).toLatin1())
             return true;
-        if (attempt % 50 == 0)
+        if (attempt++ % 50 == 0)
             run(QStringLiteral("xdotool"), {activate, idText(window)});
-        QTest::qWait(PollMs);
-    }
-    return false;
+        return false;
+    };
+    return QTest::qWaitFor(focused, timeoutMs);
 }
 
 bool XSession::pressKeys(WindowId window, const QString& keys) const

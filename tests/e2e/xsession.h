@@ -153,6 +153,7 @@ private:
     QImage picture(const QString& window) const;
     static void stop(QProcess& process, int graceMs);
     QString tinctorFor(const ClientOptions& options);
+    static bool reachableCopy(const QString& program, const QString& folder);
 
     QTemporaryDir m_runtime;
     QTemporaryDir m_scratch; // the window manager's configuration and cache
