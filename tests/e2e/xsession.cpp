@@ -256,7 +256,30 @@ QProcessEnvironment XSession::clientEnvironment(const ClientOptions& options) co
     for (const QString& setting : options.environment)
         environment.insert(setting.section(QLatin1Char('='), 0, 0),
                            setting.section(QLatin1Char('='), 1));
+    if (!options.systemTemporary.isEmpty())
+        keepSanitizerFilesReachable(environment, options.systemTemporary);
     return environment;
+}
+
+void XSession::keepSanitizerFilesReachable(QProcessEnvironment& environment,
+                                           const QString& systemTemporary)
+{
+    // A sanitizer that cannot read its suppressions file ends the program: one kept under the
+    // real /tmp (a clone there) is copied into the program's own /tmp, and named there.
+    static const QRegularExpression suppressions(QStringLiteral("suppressions=(/tmp/[^:]+)"));
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+        const QString key = QString::fromLatin1(name);
+        QString value = environment.value(key);
+        const QRegularExpressionMatch found = suppressions.match(value);
+        if (!found.hasMatch())
+            continue;
+        const QString file = QFileInfo(found.captured(1)).fileName();
+        QDir(systemTemporary).mkpath(QStringLiteral("sanitizers"));
+        QFile::copy(found.captured(1), systemTemporary + QStringLiteral("/sanitizers/") + file);
+        value.replace(found.capturedStart(1), found.capturedLength(1),
+                      QStringLiteral("/tmp/sanitizers/") + file);
+        environment.insert(key, value);
+    }
 }
 
 ToolResult XSession::run(const QString& tool, const QStringList& arguments, int timeoutMs) const

@@ -154,6 +154,8 @@ private:
     static void stop(QProcess& process, int graceMs);
     QString tinctorFor(const ClientOptions& options);
     static bool reachableCopy(const QString& program, const QString& folder);
+    static void keepSanitizerFilesReachable(QProcessEnvironment& environment,
+                                            const QString& systemTemporary);
 
     QTemporaryDir m_runtime;
     QTemporaryDir m_scratch; // the window manager's configuration and cache
