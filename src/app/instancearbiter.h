@@ -42,8 +42,25 @@ public:
     // The name the arbiter goes by: the desktop's id of the program.
     static constexpr const char* Name = "org.tinctor.Tinctor";
 
+    // What each platform's arbiter does, in a file of its own (instancearbiter_unix.cpp,
+    // instancearbiter_windows.cpp), which also makes it (makeBackend).
+    class Backend {
+    public:
+        virtual ~Backend() = default;
+        virtual State state() const = 0;
+        virtual void askToShow() const = 0;
+        virtual void whenAskedToShow(std::function<void()> show) = 0;
+        virtual void warnUnguarded() const = 0;
+
+    protected:
+        Backend() = default;
+        Backend(const Backend&) = default;
+        Backend& operator=(const Backend&) = default;
+    };
+
 private:
-    class Backend;
+    static std::unique_ptr<Backend> makeBackend(const RuntimeDirectory& runtime);
+
     std::unique_ptr<Backend> m_backend;
 };
 

@@ -67,9 +67,12 @@ private:
     std::function<void()> m_show;
 };
 
-class InstanceArbiter::Backend final {
+// The session bus name where there is a session bus, the lock file where there is none.
+class BusOrLockArbiter final : public InstanceArbiter::Backend {
 public:
-    explicit Backend(const RuntimeDirectory& runtime)
+    using State = InstanceArbiter::State;
+
+    explicit BusOrLockArbiter(const RuntimeDirectory& runtime)
         : m_runtime(runtime)
     {
         if (sessionBusExists())
@@ -80,7 +83,7 @@ public:
             m_state = fromLock(m_lock->state());
         }
     }
-    ~Backend()
+    ~BusOrLockArbiter() override
     {
         if (!m_ownsName)
             return;
@@ -88,12 +91,12 @@ public:
         bus.unregisterObject(ObjectPath);
         bus.interface()->unregisterService(ServiceName);
     }
-    Backend(const Backend&) = delete;
-    Backend& operator=(const Backend&) = delete;
+    BusOrLockArbiter(const BusOrLockArbiter&) = delete;
+    BusOrLockArbiter& operator=(const BusOrLockArbiter&) = delete;
 
-    State state() const { return *m_state; }
+    State state() const override { return *m_state; }
 
-    void askToShow() const
+    void askToShow() const override
     {
         if (m_lock)
             return; // no bus: there is no way to the running copy
@@ -104,9 +107,12 @@ public:
         QDBusConnection::sessionBus().call(call, QDBus::Block, ShowAnswerMs);
     }
 
-    void whenAskedToShow(std::function<void()> show) { m_service.setShow(std::move(show)); }
+    void whenAskedToShow(std::function<void()> show) override
+    {
+        m_service.setShow(std::move(show));
+    }
 
-    void warnUnguarded() const { app::warnUnguarded(m_runtime.path); }
+    void warnUnguarded() const override { app::warnUnguarded(m_runtime.path); }
 
 private:
     // Owning the name is the arbiter: the bus lets go of it when the process ends, however it
@@ -154,30 +160,10 @@ private:
     std::optional<State> m_state;
 };
 
-InstanceArbiter::InstanceArbiter(const RuntimeDirectory& runtime)
-    : m_backend(std::make_unique<Backend>(runtime))
-{}
-
-InstanceArbiter::~InstanceArbiter() = default;
-
-InstanceArbiter::State InstanceArbiter::state() const
+std::unique_ptr<InstanceArbiter::Backend>
+InstanceArbiter::makeBackend(const RuntimeDirectory& runtime)
 {
-    return m_backend->state();
-}
-
-void InstanceArbiter::askRunningCopyToShow() const
-{
-    m_backend->askToShow();
-}
-
-void InstanceArbiter::whenAskedToShow(std::function<void()> show)
-{
-    m_backend->whenAskedToShow(std::move(show));
-}
-
-void InstanceArbiter::warnUnguarded() const
-{
-    m_backend->warnUnguarded();
+    return std::make_unique<BusOrLockArbiter>(runtime);
 }
 
 } // namespace tinctor::app

@@ -54,25 +54,28 @@ private:
 
 } // namespace
 
-class InstanceArbiter::Backend final {
+// A named mutex in the session's namespace, and a message every window of the session can get.
+class MutexArbiter final : public InstanceArbiter::Backend {
 public:
-    Backend()
+    using State = InstanceArbiter::State;
+
+    MutexArbiter()
     {
         ::SetLastError(ERROR_SUCCESS);
         m_mutex = ::CreateMutexW(nullptr, FALSE, MutexName);
         m_error = ::GetLastError();
     }
-    ~Backend()
+    ~MutexArbiter() override
     {
         if (m_filter && QCoreApplication::instance() != nullptr)
             QCoreApplication::instance()->removeNativeEventFilter(m_filter.get());
         if (m_mutex != nullptr)
             ::CloseHandle(m_mutex);
     }
-    Backend(const Backend&) = delete;
-    Backend& operator=(const Backend&) = delete;
+    MutexArbiter(const MutexArbiter&) = delete;
+    MutexArbiter& operator=(const MutexArbiter&) = delete;
 
-    State state() const
+    State state() const override
     {
         if (m_error == ERROR_ALREADY_EXISTS)
             return State::AnotherRuns;
@@ -84,7 +87,7 @@ public:
         return m_mutex != nullptr ? State::Sole : State::Unguarded;
     }
 
-    void askToShow() const
+    void askToShow() const override
     {
         // The running copy may come to the front: this copy, which the user has just started,
         // may bring a window to the front, and passes that right on.
@@ -93,13 +96,13 @@ public:
             ::PostMessageW(HWND_BROADCAST, showMessage(), 0, 0);
     }
 
-    void whenAskedToShow(std::function<void()> show)
+    void whenAskedToShow(std::function<void()> show) override
     {
         m_filter = std::make_unique<ShowFilter>(std::move(show));
         QCoreApplication::instance()->installNativeEventFilter(m_filter.get());
     }
 
-    void warnUnguarded() const
+    void warnUnguarded() const override
     {
         std::fprintf(stderr,
                      "tinctor: the name \"Local\\org.tinctor.Tinctor\" is taken (error %lu): "
@@ -115,30 +118,9 @@ private:
 };
 
 // No lock file on Windows: the runtime directory is not needed.
-InstanceArbiter::InstanceArbiter(const RuntimeDirectory&)
-    : m_backend(std::make_unique<Backend>())
-{}
-
-InstanceArbiter::~InstanceArbiter() = default;
-
-InstanceArbiter::State InstanceArbiter::state() const
+std::unique_ptr<InstanceArbiter::Backend> InstanceArbiter::makeBackend(const RuntimeDirectory&)
 {
-    return m_backend->state();
-}
-
-void InstanceArbiter::askRunningCopyToShow() const
-{
-    m_backend->askToShow();
-}
-
-void InstanceArbiter::whenAskedToShow(std::function<void()> show)
-{
-    m_backend->whenAskedToShow(std::move(show));
-}
-
-void InstanceArbiter::warnUnguarded() const
-{
-    m_backend->warnUnguarded();
+    return std::make_unique<MutexArbiter>();
 }
 
 } // namespace tinctor::app

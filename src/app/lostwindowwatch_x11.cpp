@@ -81,20 +81,6 @@ struct WindowState {
     }
 };
 
-// Reads a property of 32-bit items whole; none on any error, or when the window has none.
-std::optional<std::vector<std::uint32_t>>
-readList(xcb_connection_t* c, xcb_get_property_cookie_t cookie, xcb_atom_t type)
-{
-    xcb_generic_error_t* error = nullptr;
-    const xcb::Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, &error));
-    const xcb::Reply<xcb_generic_error_t> failed(error);
-    if (!reply || reply->type != type || reply->format != 32)
-        return std::nullopt;
-    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return std::vector<std::uint32_t>(items,
-                                      items + xcb_get_property_value_length(reply.get()) / 4);
-}
-
 // The longest list of managed windows read: far more windows than any desktop shows.
 constexpr std::uint32_t LongestClientList = 65536;
 
@@ -112,14 +98,14 @@ void readManager(xcb_connection_t* c, xcb_window_t root, xcb_window_t window,
     if (!check || check->empty() || atoms[ClientList] == XCB_ATOM_NONE)
         return;
     const xcb_window_t checkWindow = check->front();
-    const auto ownCheck = readList(
+    const auto ownCheck = xcb::propertyItems(
         c, xcb_get_property(c, 0, checkWindow, atoms[SupportingCheck], XCB_ATOM_WINDOW, 0, 1),
         XCB_ATOM_WINDOW);
     // The check window names itself while its window manager runs; gone, it is an error.
     state.managerAlive = ownCheck && !ownCheck->empty() && ownCheck->front() == checkWindow;
     if (!state.managerAlive)
         return;
-    const auto clients = readList(
+    const auto clients = xcb::propertyItems(
         c, xcb_get_property(c, 0, root, atoms[ClientList], XCB_ATOM_WINDOW, 0, LongestClientList),
         XCB_ATOM_WINDOW);
     if (clients)
@@ -157,7 +143,7 @@ std::optional<WindowState> readState(xcb_connection_t* c, xcb_window_t window,
         state.wmState = *static_cast<const std::uint32_t*>(xcb_get_property_value(property.get()));
     // Only a window WM_STATE claims is kept needs the window manager's word.
     if (state.unmapped && state.claimsKept() && atoms[SupportingCheck] != XCB_ATOM_NONE) {
-        const auto check = readList(
+        const auto check = xcb::propertyItems(
             c, xcb_get_property(c, 0, tree->root, atoms[SupportingCheck], XCB_ATOM_WINDOW, 0, 1),
             XCB_ATOM_WINDOW);
         readManager(c, tree->root, window, atoms, check, state);
@@ -325,35 +311,22 @@ private:
         if (m_ewmh[ActiveWindow] == XCB_ATOM_NONE)
             return;
         const auto current =
-            readList(m_connection,
-                     xcb_get_property(m_connection, 0, root, m_ewmh[CurrentDesktop],
-                                      XCB_ATOM_CARDINAL, 0, 1),
-                     XCB_ATOM_CARDINAL);
-        const auto own = readList(
+            xcb::propertyItems(m_connection,
+                               xcb_get_property(m_connection, 0, root, m_ewmh[CurrentDesktop],
+                                                XCB_ATOM_CARDINAL, 0, 1),
+                               XCB_ATOM_CARDINAL);
+        const auto own = xcb::propertyItems(
             m_connection,
             xcb_get_property(m_connection, 0, id, m_ewmh[WindowDesktop], XCB_ATOM_CARDINAL, 0, 1),
             XCB_ATOM_CARDINAL);
         constexpr std::uint32_t EveryDesktop = 0xFFFFFFFF;
         if (current && !current->empty() && own && !own->empty() &&
             own->front() != current->front() && own->front() != EveryDesktop)
-            sendToManager(root, id, m_ewmh[WindowDesktop], {current->front(), FromTheUser});
-        sendToManager(root, id, m_ewmh[ActiveWindow], {FromTheUser, XCB_CURRENT_TIME});
+            xcb::askWindowManager(m_connection, root, id, m_ewmh[WindowDesktop],
+                                  {current->front(), FromTheUser});
+        xcb::askWindowManager(m_connection, root, id, m_ewmh[ActiveWindow],
+                              {FromTheUser, XCB_CURRENT_TIME});
         xcb_flush(m_connection);
-    }
-
-    void sendToManager(xcb_window_t root, xcb_window_t id, xcb_atom_t type,
-                       std::array<std::uint32_t, 2> data)
-    {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = id;
-        message.type = type;
-        message.data.data32[0] = data[0];
-        message.data.data32[1] = data[1];
-        xcb_send_event(m_connection, 0, root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
     }
 
     bool isRoot(xcb_window_t window) const

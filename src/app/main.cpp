@@ -8,7 +8,6 @@
 #include "capture/captureloop.h"
 #include "capture/samplerfactory.h"
 #include "ui/mainwindow.h"
-#include "ui/programicon.h"
 #include "ui/qtdialogs.h"
 #include "ui/windowplacement.h"
 
@@ -38,11 +37,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QString::fromLatin1(version::ProductName));
     QApplication::setApplicationVersion(QString::fromLatin1(version::Text));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(version::DesktopFileName));
-    // Every window without an icon of its own shows the program's, the refusal box included.
-    QApplication::setWindowIcon(ui::programIcon());
     app::useItalianToolkitTexts(application);
     ui::QtDialogs dialogs;
     ui::MainWindow window(dialogs);
+    // Every window without an icon of its own shows the program's, the refusal box included.
+    QApplication::setWindowIcon(window.windowIcon());
     app::LostWindowWatch lostWindows(window);
 
     // What the window does as it loads: centre, take the screen context, then make sure this

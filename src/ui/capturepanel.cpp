@@ -35,7 +35,6 @@ CapturePanel::CapturePanel(QWidget& form, CaptureLoop& loop)
 void CapturePanel::showSample(SampledColour sample)
 {
     const CaptureTexts texts = captureReadouts(sample);
-    m_colour = sample;
     m_texts = {texts.decimal, texts.hex, texts.percent, texts.packed, texts.html};
     m_swatch.setColour(sample);
     writeText(m_colourText, texts.colourText);

@@ -19,8 +19,8 @@ namespace tinctor::ui {
 class ReadoutLayer;
 class Swatch;
 
-// The capture panel: whether capture is on, the last colour sampled and the texts made from it.
-// Its labels and swatch show that state; a copy reads it.
+// The capture panel: whether capture is on, and the texts made from the last colour sampled,
+// which its swatch shows. Its labels show that state; a copy reads it.
 class CapturePanel final {
 public:
     CapturePanel(QWidget& form, CaptureLoop& loop);
@@ -31,8 +31,6 @@ public:
     // A click of the capture button: capture on or off, the interval first, then the caption.
     void toggleCapture();
 
-    bool isCapturing() const { return m_capturing; }
-    SampledColour colour() const { return m_colour; }
     const ReadoutTexts& texts() const { return m_texts; }
 
 private:
@@ -47,8 +45,7 @@ private:
     QLabel& m_packed;
     ReadoutLayer* m_layer; // paints the readouts in one pass; nullptr: each paints itself
     bool m_capturing = false;
-    SampledColour m_colour = 0;
-    ReadoutTexts m_texts;
+    ReadoutTexts m_texts; // the swatch keeps the colour itself
 };
 
 } // namespace tinctor::ui

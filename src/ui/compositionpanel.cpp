@@ -27,8 +27,8 @@ CompositionPanel::CompositionPanel(QWidget& form)
 
 void CompositionPanel::barChanged(int bar)
 {
-    m_colour = {m_bars[0]->value(), m_bars[1]->value(), m_bars[2]->value()};
-    const CompositionTexts texts = compositionReadouts(m_colour, bar);
+    const Channels colour{m_bars[0]->value(), m_bars[1]->value(), m_bars[2]->value()};
+    const CompositionTexts texts = compositionReadouts(colour, bar);
     const auto i = static_cast<std::size_t>(bar);
     m_texts.decimal[i] = texts.decimal;
     m_texts.hex[i] = texts.hex;

@@ -15,9 +15,9 @@ namespace tinctor::ui {
 class ReadoutLayer;
 class Swatch;
 
-// The composition panel: three bars make a colour, which the panel keeps with the texts its
-// readouts show. A change of one bar rewrites that bar's readouts and the readouts made from all
-// three; a copy reads the texts kept here.
+// The composition panel: three bars make a colour (the bars hold its channels, the swatch shows
+// it), and the panel keeps the texts its readouts show. A change of one bar rewrites that bar's
+// readouts and the readouts made from all three; a copy reads the texts kept here.
 class CompositionPanel final {
 public:
     explicit CompositionPanel(QWidget& form);
@@ -27,7 +27,6 @@ public:
 
     QScrollBar& bar(int index) { return *m_bars[static_cast<std::size_t>(index)]; }
 
-    const Channels& colour() const { return m_colour; }
     const ReadoutTexts& texts() const { return m_texts; }
 
 private:
@@ -41,7 +40,6 @@ private:
     QLabel& m_html;
     Swatch& m_swatch;
     ReadoutLayer* m_layer; // paints the readouts in one pass; nullptr: each paints itself
-    Channels m_colour{};
     ReadoutTexts m_texts;
 };
 

@@ -26,6 +26,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <optional>
+#include <vector>
+
 namespace tinctor::ui {
 
 namespace {
@@ -44,38 +47,27 @@ QMenu* makeCopyMenu(QWidget& window)
     return menu;
 }
 
-// The readouts that copy themselves on a click; the percentages and the capture panel's HTML
-// code copy only through the menu.
 struct ClickedReadout {
     ControlName label;
     ReadoutField field;
 };
 
-constexpr std::array<ClickedReadout, 7> captureClicks()
+// The readouts of a panel that copy themselves on a click: the decimal and hexadecimal ones, the
+// packed number and, where given, the HTML code. The percentages, and the capture panel's HTML
+// code, copy only through the menu.
+std::vector<ClickedReadout> clickedReadouts(ControlName decimal, ControlName hex,
+                                            ControlName packed,
+                                            std::optional<ControlName> html = std::nullopt)
 {
-    using namespace mainform;
-    using enum ReadoutKind;
-    return {{{CaptureDecimal[0], {Decimal, 0}},
-             {CaptureDecimal[1], {Decimal, 1}},
-             {CaptureDecimal[2], {Decimal, 2}},
-             {CaptureHex[0], {Hex, 0}},
-             {CaptureHex[1], {Hex, 1}},
-             {CaptureHex[2], {Hex, 2}},
-             {CapturePacked, {Packed}}}};
-}
-
-constexpr std::array<ClickedReadout, 8> compositionClicks()
-{
-    using namespace mainform;
-    using enum ReadoutKind;
-    return {{{CompositionDecimal[0], {Decimal, 0}},
-             {CompositionDecimal[1], {Decimal, 1}},
-             {CompositionDecimal[2], {Decimal, 2}},
-             {CompositionHex[0], {Hex, 0}},
-             {CompositionHex[1], {Hex, 1}},
-             {CompositionHex[2], {Hex, 2}},
-             {CompositionPacked, {Packed}},
-             {CompositionHtml, {Html}}}};
+    std::vector<ClickedReadout> clicks;
+    for (int i = 0; i < 3; ++i) {
+        clicks.push_back({decimal[i], {ReadoutKind::Decimal, i}});
+        clicks.push_back({hex[i], {ReadoutKind::Hex, i}});
+    }
+    clicks.push_back({packed, {ReadoutKind::Packed}});
+    if (html)
+        clicks.push_back({*html, {ReadoutKind::Html}});
+    return clicks;
 }
 
 } // namespace
@@ -153,14 +145,18 @@ void MainWindow::connectCopies()
         connect(item, &QAction::triggered, this,
                 [this, &format] { m_clipboard->copyFormat(format); });
     }
-    const auto connectClicks = [this](const auto& clicks, const ReadoutTexts& panel) {
+    const auto connectClicks = [this](const std::vector<ClickedReadout>& clicks,
+                                      const ReadoutTexts& panel) {
         for (const ClickedReadout& click : clicks)
             connect(
                 &control<FormLabel>(*this, click.label), &FormLabel::clicked, this,
                 [this, &panel, field = click.field] { m_clipboard->copyReadout(panel, field); });
     };
-    connectClicks(captureClicks(), m_capture->texts());
-    connectClicks(compositionClicks(), m_composition->texts());
+    using namespace mainform;
+    connectClicks(clickedReadouts(CaptureDecimal, CaptureHex, CapturePacked), m_capture->texts());
+    connectClicks(
+        clickedReadouts(CompositionDecimal, CompositionHex, CompositionPacked, CompositionHtml),
+        m_composition->texts());
 }
 
 void MainWindow::showInfo()

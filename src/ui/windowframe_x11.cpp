@@ -9,6 +9,7 @@
 
 #include "xcbsupport/xcbsupport.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -35,27 +36,20 @@ FrameAtoms frameAtoms(xcb_connection_t* c)
 
 bool windowManagerSupports(xcb_connection_t* c, xcb_window_t root, const FrameAtoms& atoms)
 {
-    xcb::Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, atoms.supported, XCB_ATOM_ATOM, 0, 1024), nullptr));
-    if (!reply || reply->format != 32)
-        return false;
-    const auto* supported = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    for (int i = 0; i < count; ++i)
-        if (supported[i] == atoms.request)
-            return true;
-    return false;
+    const auto supported = xcb::propertyItems(
+        c, xcb_get_property(c, 0, root, atoms.supported, XCB_ATOM_ATOM, 0, 1024), XCB_ATOM_ATOM);
+    return supported &&
+           std::find(supported->begin(), supported->end(), atoms.request) != supported->end();
 }
 
 QMargins readExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents)
 {
-    xcb::Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+    const auto v = xcb::propertyItems(
+        c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), XCB_ATOM_CARDINAL);
+    if (!v || v->size() != 4)
         return {};
-    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    return {static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
-            static_cast<int>(v[3])};
+    return {static_cast<int>((*v)[0]), static_cast<int>((*v)[2]), static_cast<int>((*v)[1]),
+            static_cast<int>((*v)[3])};
 }
 
 // Ends a local event loop when the window manager sets the window's extents. The toolkit's
@@ -116,14 +110,7 @@ QMargins frameBeforeMapping(QWidget& window)
     // input waits in its queue until the frame is known or the time is up.
     QEventLoop answered;
     const ExtentsWatch watch(id, atoms.extents, answered);
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = atoms.request;
-    xcb_send_event(c, 0, tree->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
+    xcb::askWindowManager(c, tree->root, id, atoms.request);
     xcb_flush(c);
 
     const QMargins known = readExtents(c, id, atoms.extents);

@@ -1,7 +1,8 @@
 #pragma once
 
 // What every piece of the program that talks to the X server straight through xcb shares: owners
-// for replies and connections, atoms by name, the screen a display name asks for and its visual.
+// for replies and connections, atoms by name, properties of 32-bit items, requests to the window
+// manager, the screen a display name asks for and its visual.
 
 #include <xcb/xcb.h>
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace tinctor::xcb {
 
@@ -60,6 +62,39 @@ inline std::optional<xcb_window_t> selectionOwner(xcb_connection_t* connection,
     if (!reply)
         return std::nullopt;
     return reply->owner;
+}
+
+// The 32-bit items of the property the cookie asks for (format 32, of that type); nullopt on an
+// error, another type or format, or no such property. An error comes back here, never later
+// among the events.
+inline std::optional<std::vector<std::uint32_t>>
+propertyItems(xcb_connection_t* connection, xcb_get_property_cookie_t cookie, xcb_atom_t type)
+{
+    xcb_generic_error_t* error = nullptr;
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, &error));
+    const Reply<xcb_generic_error_t> ownedError(error);
+    if (!reply || reply->type != type || reply->format != 32)
+        return std::nullopt;
+    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return std::vector<std::uint32_t>(items,
+                                      items + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// Asks the window manager something of window, as the EWMH has a client ask: a message of that
+// type sent to the root, where the window manager redirects its children's requests.
+inline void askWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
+                             xcb_atom_t type, const std::array<std::uint32_t, 5>& data = {})
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    for (std::size_t i = 0; i < data.size(); ++i)
+        message.data.data32[i] = data[i];
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
 }
 
 // The screen of that number, or nullptr when the server has no such screen.

@@ -517,35 +517,37 @@ void TestWithdrawE2E::eachWindowManager_data()
     // minimised, or on another desktop where it minimises nothing.
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<QStringList>("hide");
+    // Whether it says it runs (EWMH's _NET_SUPPORTING_WM_CHECK): all but twm.
+    QTest::addColumn<bool>("announces");
     const QStringList minimise{QStringLiteral("xdotool"), QStringLiteral("windowminimize"),
                                QStringLiteral("{window}")};
     const QStringList elsewhere{QStringLiteral("xdotool"), QStringLiteral("set_desktop_for_window"),
                                 QStringLiteral("{window}"), QStringLiteral("1")};
     QTest::newRow("openbox") << QStringList{QStringLiteral("openbox"),
                                             QStringLiteral("--sm-disable")}
-                             << minimise;
-    QTest::newRow("fluxbox") << QStringList{QStringLiteral("fluxbox")} << minimise;
-    QTest::newRow("i3") << QStringList{QStringLiteral("i3"), QStringLiteral("-c"),
-                                       QStringLiteral("{i3config}")}
-                        << QStringList{
-                               QStringLiteral("i3-msg"),
-                               QStringLiteral("[id={window}] move container to workspace 2")};
-    QTest::newRow("icewm") << QStringList{QStringLiteral("icewm")} << minimise;
+                             << minimise << true;
+    QTest::newRow("fluxbox") << QStringList{QStringLiteral("fluxbox")} << minimise << true;
+    QTest::newRow("i3")
+        << QStringList{QStringLiteral("i3"), QStringLiteral("-c"), QStringLiteral("{i3config}")}
+        << QStringList{QStringLiteral("i3-msg"),
+                       QStringLiteral("[id={window}] move container to workspace 2")}
+        << true;
+    QTest::newRow("icewm") << QStringList{QStringLiteral("icewm")} << minimise << true;
     // Its settings come from a service it starts on a session bus.
     QTest::newRow("xfwm4") << QStringList{QStringLiteral("dbus-run-session"), QStringLiteral("--"),
                                           QStringLiteral("xfwm4"),
                                           QStringLiteral("--compositor=off"),
                                           QStringLiteral("--sm-client-disable")}
-                           << minimise;
+                           << minimise << true;
     // The ICCCM alone: no EWMH at all.
-    QTest::newRow("twm") << QStringList{QStringLiteral("twm")} << minimise;
+    QTest::newRow("twm") << QStringList{QStringLiteral("twm")} << minimise << false;
     QTest::newRow("evilwm") << QStringList{QStringLiteral("evilwm"), QStringLiteral("-fn"),
                                            QStringLiteral("fixed")}
-                            << elsewhere;
+                            << elsewhere << true;
     QTest::newRow("herbstluftwm") << QStringList{QStringLiteral("herbstluftwm"),
                                                  QStringLiteral("--autostart"),
                                                  QStringLiteral("{hlwmautostart}")}
-                                  << elsewhere;
+                                  << elsewhere << true;
 }
 
 // Under each window manager: a window withdrawn by another client comes back, also with the
@@ -556,6 +558,7 @@ void TestWithdrawE2E::eachWindowManager()
 {
     QFETCH(QStringList, command);
     QFETCH(QStringList, hide);
+    QFETCH(bool, announces);
     const QString manager =
         command.contains(QStringLiteral("xfwm4")) ? QStringLiteral("xfwm4") : command.front();
     if (QStandardPaths::findExecutable(manager).isEmpty())
@@ -579,7 +582,7 @@ void TestWithdrawE2E::eachWindowManager()
     const ClientOptions options{
         .environment = {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + bus.address()}};
 
-    XSession x({.windowManagerCommand = command});
+    XSession x({.windowManagerCommand = command, .windowManagerAnnounces = announces});
     QVERIFY2(x.isReady(), qPrintable(x.errorString()));
     TinctorDriver tinctor(x, options);
     QVERIFY2(tinctor.isReady(), qPrintable(tinctor.errorString()));

@@ -105,7 +105,8 @@ XSession::XSession(const Options& options)
         return;
     }
     m_ready = startServer(options) &&
-              (!options.windowManager || startWindowManager(options.windowManagerCommand));
+              (!options.windowManager ||
+               startWindowManager(options.windowManagerCommand, options.windowManagerAnnounces));
 }
 
 XSession::~XSession()
@@ -172,7 +173,7 @@ bool XSession::startServer(const Options& options)
     return true;
 }
 
-bool XSession::startWindowManager(const QStringList& command)
+bool XSession::startWindowManager(const QStringList& command, bool announces)
 {
     // The window manager's default configuration, whatever the user running the tests has set up.
     QProcessEnvironment environment = toolEnvironment();
@@ -189,8 +190,7 @@ bool XSession::startWindowManager(const QStringList& command)
     m_windowManager.setStandardOutputFile(m_scratch.filePath(QStringLiteral("wm.log")));
     dieWithParent(m_windowManager);
     m_windowManager.start(started.front(), started.mid(1));
-    if (!m_windowManager.waitForStarted(10000) ||
-        (command.isEmpty() && !waitForWindowManager(20000))) {
+    if (!m_windowManager.waitForStarted(10000) || (announces && !waitForWindowManager(20000))) {
         m_error = QStringLiteral("%1 did not start: %2 %3")
                       .arg(started.front(), m_windowManager.errorString(),
                            log(QStringLiteral("wm.log")).trimmed());

@@ -65,9 +65,11 @@ public:
         // The class of the root window's visual, as Xvfb's -cc takes it (4 TrueColor, 5
         // DirectColor...); unset: the server's choice for the depth.
         std::optional<int> rootClass = {};
-        // The window manager and its arguments; empty: openbox. Another is only started, not
-        // waited for: one that speaks no EWMH says nothing of being ready.
+        // The window manager and its arguments; empty: openbox. It is waited for until it says
+        // it runs (EWMH), as one still starting may lose a client's request to map a window;
+        // one that speaks no EWMH (twm) says nothing of being ready, and is only started.
         QStringList windowManagerCommand = {};
+        bool windowManagerAnnounces = true;
     };
 
     explicit XSession(const Options& options);
@@ -145,7 +147,7 @@ public:
 
 private:
     bool startServer(const Options& options);
-    bool startWindowManager(const QStringList& command);
+    bool startWindowManager(const QStringList& command, bool announces);
     bool waitForWindowManager(int timeoutMs) const;
     QString log(const QString& name) const;
     QProcessEnvironment toolEnvironment() const;

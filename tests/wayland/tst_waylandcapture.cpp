@@ -154,9 +154,11 @@ constexpr int AnswerWaitMs = 15000;
 // pixel's colour, or what it shows after AnswerWaitMs. A stream that has only just started learns
 // where the pointer is from its next motion, so while the readout lags, the pointer steps off
 // and back, as a hand on the mouse does.
-QString readoutAfterStart(RemotePointer& pointer, const ProgramWindow& tinctor, int x, int y)
+// colourAt: the board's colour of a place, the colour board's cells by default.
+QString readoutAfterStart(RemotePointer& pointer, const ProgramWindow& tinctor, int x, int y,
+                          SampledColour (*colourAt)(int, int) = test::boardColourAt)
 {
-    const QString expected = packedText(test::boardColourAt(x, y));
+    const QString expected = packedText(colourAt(x, y));
     QElapsedTimer waited;
     waited.start();
     pointer.moveTo(x, y);
@@ -166,6 +168,28 @@ QString readoutAfterStart(RemotePointer& pointer, const ProgramWindow& tinctor, 
         pointer.moveTo(x, y);
     }
     return tinctor.packed();
+}
+
+// What the readout shows after each of the next count capture ticks, where it is not expected:
+// empty when every reading is. Each tick is waited for up to waitMs.
+QByteArray readingsOtherThan(const ProgramWindow& tinctor, const QString& expected, int count,
+                             int waitMs)
+{
+    test::CaptureTicks ticks;
+    QStringList wrong;
+    for (int i = 0; i < count; ++i) {
+        if (!ticks.wait(1, waitMs))
+            return QByteArrayLiteral("no capture tick came");
+        if (tinctor.packed() != expected)
+            wrong << tinctor.packed();
+    }
+    if (wrong.isEmpty())
+        return {};
+    return QStringLiteral("%1 of %2 readings were not %3: %4")
+        .arg(wrong.size())
+        .arg(count)
+        .arg(expected, wrong.join(u' '))
+        .toLocal8Bit();
 }
 
 // The board's places the pointer visits: cells at the corners, the edges and the middle of both
@@ -419,17 +443,8 @@ private slots:
         const QString expected = packedText(test::boardColourAt(x, y));
         QVERIFY(m_pointer.moveTo(x, y));
         QTRY_COMPARE_WITH_TIMEOUT(m_tinctor->packed(), expected, MoveWaitMs);
-        test::CaptureTicks ticks;
-        QStringList wrong;
-        for (int i = 0; i < Readings; ++i) {
-            QVERIFY(ticks.wait(1, MoveWaitMs));
-            if (m_tinctor->packed() != expected)
-                wrong << m_tinctor->packed();
-        }
-        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2 readings were not %3: %4")
-                                                 .arg(wrong.size())
-                                                 .arg(Readings)
-                                                 .arg(expected, wrong.join(u' '))));
+        const QByteArray unsteady = readingsOtherThan(*m_tinctor, expected, Readings, MoveWaitMs);
+        QVERIFY2(unsteady.isEmpty(), unsteady.constData());
     }
 
     void cleanupTestCase() { m_tinctor.reset(); }
@@ -466,17 +481,8 @@ private slots:
         m_tinctor->switchCapture();
         QVERIFY(m_tinctor->capturing());
         m_tinctor->minimise();
-        // The stream learns where the pointer is from its next motion.
-        const QString expected = packedText(test::placeColourAt(301, 301));
-        QElapsedTimer waited;
-        waited.start();
-        QVERIFY(m_pointer.moveTo(301, 301));
-        while (!QTest::qWaitFor([&] { return m_tinctor->packed() == expected; }, 1000) &&
-               waited.elapsed() < AnswerWaitMs) {
-            m_pointer.moveTo(300, 301);
-            m_pointer.moveTo(301, 301);
-        }
-        QCOMPARE(m_tinctor->packed(), expected);
+        QCOMPARE(readoutAfterStart(m_pointer, *m_tinctor, 301, 301, test::placeColourAt),
+                 packedText(test::placeColourAt(301, 301)));
     }
 
     // Two monitors of 1920 x 1080 pixels, side by side.
@@ -516,17 +522,8 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return m_tinctor->packed() == expected; }, MoveWaitMs));
         }
         QTRY_COMPARE_WITH_TIMEOUT(m_tinctor->packed(), expected, MoveWaitMs);
-        test::CaptureTicks ticks;
-        QStringList wrong;
-        for (int i = 0; i < Readings; ++i) {
-            QVERIFY(ticks.wait(1, MoveWaitMs));
-            if (m_tinctor->packed() != expected)
-                wrong << m_tinctor->packed();
-        }
-        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2 readings were not %3: %4")
-                                                 .arg(wrong.size())
-                                                 .arg(Readings)
-                                                 .arg(expected, wrong.join(u' '))));
+        const QByteArray unsteady = readingsOtherThan(*m_tinctor, expected, Readings, MoveWaitMs);
+        QVERIFY2(unsteady.isEmpty(), unsteady.constData());
     }
 
     void cleanupTestCase() { m_tinctor.reset(); }

@@ -43,37 +43,35 @@ void Swatch::paintEvent(QPaintEvent* event)
         paintOnDevicePixels(painter, whole);
         return;
     }
-    // The panel's own background, which the swatch takes on from it: under the frame, and all
-    // that shows inside until a colour comes.
-    if (whole || !showsColour())
+    // The panel's own background, which the swatch takes on from it, under the frame.
+    if (whole)
         painter.fillRect(rect(), palette().brush(QPalette::Window));
-    if (showsColour())
-        painter.fillRect(inside, QColor(redOf(*m_colour), greenOf(*m_colour), blueOf(*m_colour)));
-    else if (m_colour)
-        painter.fillRect(inside, QBrush(palette().color(QPalette::Mid), Qt::DiagCrossPattern));
+    fillInside(painter, inside);
     if (whole)
         drawFrame(&painter);
 }
-
-} // namespace tinctor::ui
-
-namespace tinctor::ui {
 
 void Swatch::paintOnDevicePixels(QPainter& painter, bool whole) const
 {
     const QRect box = devicePixels(painter, rect());
     const int line = deviceLineWidth(painter);
-    const QRect inside = box.adjusted(line, line, -line, -line);
     const DevicePainting devicePixels(painter);
-    if (!showsColour())
-        painter.fillRect(inside, palette().brush(QPalette::Window));
-    if (showsColour())
-        painter.fillRect(inside, QColor(redOf(*m_colour), greenOf(*m_colour), blueOf(*m_colour)));
-    else if (m_colour)
-        painter.fillRect(inside, QBrush(palette().color(QPalette::Mid), Qt::DiagCrossPattern));
+    fillInside(painter, box.adjusted(line, line, -line, -line));
     if (whole)
         fillSunkenFrame(painter, box, line, palette().color(QPalette::Dark),
                         palette().color(QPalette::Light));
+}
+
+void Swatch::fillInside(QPainter& painter, const QRect& inside) const
+{
+    if (showsColour()) {
+        painter.fillRect(inside, QColor(redOf(*m_colour), greenOf(*m_colour), blueOf(*m_colour)));
+        return;
+    }
+    // Until a colour comes, the panel's background; for a failed read, that background hatched.
+    painter.fillRect(inside, palette().brush(QPalette::Window));
+    if (m_colour)
+        painter.fillRect(inside, QBrush(palette().color(QPalette::Mid), Qt::DiagCrossPattern));
 }
 
 } // namespace tinctor::ui

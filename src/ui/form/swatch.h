@@ -28,6 +28,8 @@ protected:
 private:
     // At ratios other than 1: the frame and the colour on whole device pixels.
     void paintOnDevicePixels(QPainter& painter, bool whole) const;
+    // What shows within the frame.
+    void fillInside(QPainter& painter, const QRect& inside) const;
 
     std::optional<SampledColour> m_colour;
     bool m_wholeRatio = true; // whether the last paint's device pixel ratio was a whole number
