@@ -1,4 +1,3 @@
-#include "app/clipboardhandoff.h"
 #include "app/commandline.h"
 #include "app/instancearbiter.h"
 #include "app/lostwindowwatch.h"
@@ -7,6 +6,7 @@
 #include "app/version.h"
 #include "capture/captureloop.h"
 #include "capture/samplerfactory.h"
+#include "handoff/clipboardhandoff.h"
 #include "ui/mainwindow.h"
 #include "ui/qtdialogs.h"
 #include "ui/windowplacement.h"
@@ -66,6 +66,6 @@ int main(int argc, char* argv[])
 
     window.show();
     const int status = QApplication::exec();
-    app::keepClipboard();
+    handoff::keepClipboard();
     return status;
 }

@@ -1,6 +1,6 @@
 #include "clipboardhandoff.h"
 
-#include "app/keeperlocation.h"
+#include "handoff/keeperlocation.h"
 #include "keeper/handoff.h"
 #include "xcbsupport/xcbsupport.h"
 
@@ -33,7 +33,7 @@
 
 extern char** environ;
 
-namespace tinctor::app {
+namespace tinctor::handoff {
 
 namespace {
 
@@ -244,9 +244,9 @@ std::optional<xcb_timestamp_t> clipboardTime(xcb_connection_t* connection)
 QString keeperProgram()
 {
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    for (const char* folder : {keeper::InstalledFolder, "."}) {
+    for (const char* folder : {KeeperInstalledFolder, "."}) {
         const QFileInfo candidate(programFolder.filePath(QString::fromLatin1(folder)),
-                                  QString::fromLatin1(keeper::ProgramName));
+                                  QString::fromLatin1(KeeperProgramName));
         if (candidate.isFile() && candidate.isExecutable())
             return candidate.absoluteFilePath();
     }
@@ -270,9 +270,9 @@ KeeperAnswer keeperAnswer(int ready)
         const ssize_t got = read(ready, &byte, 1);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got == 1 && byte == tinctor::keeper::handoff::Owned)
+        if (got == 1 && byte == keeper::handoff::Owned)
             return KeeperAnswer::Owns;
-        if (got == 1 && byte == tinctor::keeper::handoff::Refused)
+        if (got == 1 && byte == keeper::handoff::Refused)
             return KeeperAnswer::Refused;
         return KeeperAnswer::Failed;
     }
@@ -369,4 +369,4 @@ void keepClipboard()
     }
 }
 
-} // namespace tinctor::app
+} // namespace tinctor::handoff

@@ -5,7 +5,7 @@
 
 #include <ole2.h>
 
-namespace tinctor::app {
+namespace tinctor::handoff {
 
 void keepClipboard()
 {
@@ -20,4 +20,4 @@ void keepClipboard()
         OleFlushClipboard();
 }
 
-} // namespace tinctor::app
+} // namespace tinctor::handoff

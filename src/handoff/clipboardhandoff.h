@@ -1,6 +1,6 @@
 #pragma once
 
-namespace tinctor::app {
+namespace tinctor::handoff {
 
 // On the way out, once the event loop has ended. When the program holds the clipboard on an X11
 // display where no clipboard manager runs, hands the text to the clipboard keeper, which serves
@@ -11,4 +11,4 @@ namespace tinctor::app {
 // the program's copy into the system clipboard, which keeps it once the program is gone.
 void keepClipboard();
 
-} // namespace tinctor::app
+} // namespace tinctor::handoff
