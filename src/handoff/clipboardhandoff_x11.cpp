@@ -2,19 +2,18 @@
 
 #include "handoff/keeperlocation.h"
 #include "keeper/handoff.h"
+#include "xcbsupport/qt/selectionanswer.h"
+#include "xcbsupport/requestorwindow.h"
 #include "xcbsupport/xcbsupport.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QTimer>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,7 +25,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,118 +100,6 @@ bool managerRuns(xcb_connection_t* connection)
     return selectionOwner(connection, "CLIPBOARD_MANAGER") != XCB_WINDOW_NONE;
 }
 
-// An unmapped window of the program's own, from which it asks for a selection: the answer lands
-// on it, apart from every window of the toolkit's. Destroyed when it goes out of scope.
-class RequestorWindow final {
-public:
-    explicit RequestorWindow(xcb_connection_t* connection)
-        : m_connection(connection)
-        , m_window(xcb_generate_id(connection))
-    {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        const xcb::Reply<xcb_generic_error_t> error(xcb_request_check(
-            connection, xcb_create_window_checked(
-                            connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
-                            XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr)));
-        m_made = !error && xcb_connection_has_error(connection) == 0;
-    }
-    ~RequestorWindow()
-    {
-        if (m_made) {
-            xcb_destroy_window(m_connection, m_window);
-            xcb_flush(m_connection);
-        }
-    }
-    RequestorWindow(const RequestorWindow&) = delete;
-    RequestorWindow& operator=(const RequestorWindow&) = delete;
-
-    bool made() const { return m_made; }
-    xcb_window_t id() const { return m_window; }
-
-private:
-    xcb_connection_t* m_connection;
-    xcb_window_t m_window;
-    bool m_made = false;
-};
-
-// Catches, among the events of the program's own connection, the answer to a selection request
-// made from one window, or the news that the program no longer owns that selection. The toolkit
-// serves the program's selections only as its events are handled, so the wait runs an event loop
-// of its own, which lets no input through to the program's windows.
-class SelectionAnswer final : public QAbstractNativeEventFilter {
-public:
-    SelectionAnswer(xcb_window_t requestor, xcb_atom_t selection)
-        : m_requestor(requestor)
-        , m_selection(selection)
-    {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~SelectionAnswer() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    SelectionAnswer(const SelectionAnswer&) = delete;
-    SelectionAnswer& operator=(const SelectionAnswer&) = delete;
-
-    // The property the answer names: None when the owner refused the request, when the
-    // selection went to another client, or when no answer came within the bound.
-    xcb_atom_t wait()
-    {
-        QTimer::singleShot(StuckServerMs, &m_loop, &QEventLoop::quit);
-        m_loop.exec(QEventLoop::ExcludeUserInputEvents);
-        return m_property;
-    }
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        switch (event->response_type & 0x7F) {
-        case XCB_SELECTION_NOTIFY: {
-            const auto& notify = *reinterpret_cast<const xcb_selection_notify_event_t*>(event);
-            if (notify.requestor != m_requestor)
-                return false;
-            m_property = notify.property;
-            m_loop.quit();
-            return true; // the toolkit knows nothing of this window
-        }
-        case XCB_SELECTION_CLEAR:
-            // Another client took the selection: no answer of the program's may come. The
-            // toolkit hears of it as well.
-            if (reinterpret_cast<const xcb_selection_clear_event_t*>(event)->selection ==
-                m_selection)
-                m_loop.quit();
-            return false;
-        default:
-            return false;
-        }
-    }
-
-private:
-    xcb_window_t m_requestor;
-    xcb_atom_t m_selection;
-    QEventLoop m_loop;
-    xcb_atom_t m_property = XCB_ATOM_NONE;
-};
-
-// The time a TIMESTAMP answer left in a property of the window; nothing unless it is one real
-// server time.
-std::optional<xcb_timestamp_t> timeIn(xcb_connection_t* connection, xcb_window_t window,
-                                      xcb_atom_t property)
-{
-    xcb_generic_error_t* error = nullptr;
-    const xcb::Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 1, window, property, XCB_ATOM_INTEGER, 0, 1),
-        &error));
-    const xcb::Reply<xcb_generic_error_t> ownedError(error);
-    if (!reply || reply->type != XCB_ATOM_INTEGER || reply->format != 32 ||
-        reply->bytes_after != 0 || xcb_get_property_value_length(reply.get()) != 4)
-        return std::nullopt;
-    xcb_timestamp_t time = XCB_CURRENT_TIME;
-    std::memcpy(&time, xcb_get_property_value(reply.get()), sizeof time);
-    if (time == XCB_CURRENT_TIME)
-        return std::nullopt;
-    return time;
-}
-
 // The server time at which the clipboard's owner took it, as the owner answers for the TIMESTAMP
 // target. Asked on the program's own connection, whose toolkit serves the program's clipboard,
 // while the program owns it: the caller checks afterwards that it still does, for then the answer
@@ -225,18 +111,18 @@ std::optional<xcb_timestamp_t> clipboardTime(xcb_connection_t* connection)
         xcb::internAtoms<3>(connection, {"CLIPBOARD", "TIMESTAMP", "TINCTOR_CLIPBOARD_TIME"});
     if (clipboard == XCB_ATOM_NONE || timestamp == XCB_ATOM_NONE || property == XCB_ATOM_NONE)
         return std::nullopt;
-    const RequestorWindow requestor(connection);
+    const xcb::RequestorWindow requestor(connection);
     if (!requestor.made())
         return std::nullopt;
-    SelectionAnswer answer(requestor.id(), clipboard);
+    xcb::SelectionAnswer answer(requestor.id(), clipboard);
     // As of now (CurrentTime), from whichever client owns the clipboard when the server gets the
     // request: the owner is checked again once the answer is in.
     xcb_convert_selection(connection, requestor.id(), clipboard, timestamp, property,
                           XCB_CURRENT_TIME);
     xcb_flush(connection);
-    if (answer.wait() != property)
+    if (answer.wait(StuckServerMs) != property)
         return std::nullopt;
-    return timeIn(connection, requestor.id(), property);
+    return xcb::timeIn(connection, requestor.id(), property);
 }
 
 // The keeper installed with the program, or built beside it in the build tree: only ever one in
