@@ -20,7 +20,13 @@ struct Place {
 
 // A desktop the end-to-end tests run on, as its session script starts it: a compositor, its
 // portal back end, and what the tests of a live session (LiveSession, EndedStream, ManySessions)
-// need to know of them. Another compositor is a session script and one of these.
+// need to know of them. The places are in the layout's pixels, which are the program's screen at
+// scale 1.
+//
+// Another compositor takes a session script that starts it (session-lib.sh), a run-session.sh
+// that checks its tools (run-lib.sh) registered with tinctor_add_session_test, and a test whose
+// main gives runPhase those tests on one of these (tests/kwin/tst_kwincapture.cpp). A way in to
+// its pointer other than mutter's or the portal's is one more PointerMover.
 struct Desktop {
     // As the session script asks the compositor for them, left to right from the layout's
     // top-left corner.
