@@ -11,6 +11,12 @@ namespace {
 const QString StreamLostText =
     QStringLiteral("Cattura interrotta: il flusso dello schermo (PipeWire) si è chiuso.");
 
+// Where the session starts, on the last monitor, and where it starts again, on the first.
+constexpr int StartAcross = 25;
+constexpr int StartDown = 25;
+constexpr int AgainAcross = 50;
+constexpr int AgainDown = 10;
+
 } // namespace
 
 EndedStream::EndedStream(const Desktop& desktop)
@@ -22,7 +28,7 @@ void EndedStream::endedStreamTold()
     const Desktop& desktop = m_session.desktop();
     QVERIFY(m_session.pointer().start());
     const uint dialogsBefore = desktop.dialogsShown ? desktop.dialogsShown() : 0;
-    const Place start = m_session.on(desktop.monitors.size() - 1, 25, 25);
+    const Place start = m_session.on(desktop.monitors.size() - 1, StartAcross, StartDown);
     QVERIFY(m_session.pointer().moveTo(start.x - 1, start.y - 1));
     m_session.openProgram();
     ProgramWindow& program = m_session.program();
@@ -43,7 +49,7 @@ void EndedStream::endedStreamTold()
 
     program.switchCapture();
     program.switchCapture();
-    const Place again = m_session.on(0, 50, 10);
+    const Place again = m_session.on(0, AgainAcross, AgainDown);
     failure = m_session.pointAfterStart(again.x, again.y);
     QVERIFY2(failure.isEmpty(), failure.constData());
     if (desktop.dialogsShown)

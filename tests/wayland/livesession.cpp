@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QTest>
 
 namespace tinctor::test {
@@ -114,7 +115,7 @@ void LiveSession::captureSwitchedOffAndOnAgain()
     ProgramWindow& program = m_session.program();
     program.switchCapture();
     QVERIFY(!program.capturing());
-    const ScreenPoint frozenPointer = program.pointer();
+    const ScreenPoint frozen = program.pointer();
     const QString frozenReadout = program.packed();
     const Place off = m_session.on(0, OffAcross, OffDown);
     QVERIFY(m_session.pointer().moveTo(off.x, off.y));
@@ -122,7 +123,7 @@ void LiveSession::captureSwitchedOffAndOnAgain()
     // and the readout stay where capture last found them.
     QCoreApplication::processEvents();
     QVERIFY(!program.capturing());
-    QVERIFY(program.pointer() == frozenPointer);
+    QCOMPARE(QPoint(program.pointer().x, program.pointer().y), QPoint(frozen.x, frozen.y));
     QCOMPARE(program.packed(), frozenReadout);
 
     program.switchCapture();

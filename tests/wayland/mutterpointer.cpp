@@ -6,6 +6,8 @@
 #include <QDBusVariant>
 #include <QDebug>
 
+#include <utility>
+
 namespace tinctor::test {
 
 namespace {
