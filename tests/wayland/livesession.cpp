@@ -1,6 +1,5 @@
 #include "livesession.h"
 
-#include "captureticks.h"
 #include "filemode.h"
 #include "permissionstore.h"
 
@@ -27,6 +26,8 @@ constexpr int OffAcross = 75;
 constexpr int OffDown = 25;
 constexpr int OnAgainAcross = 50;
 constexpr int OnAgainDown = 33;
+// Ticks read with the pointer still.
+constexpr int StillReadings = 5;
 
 } // namespace
 
@@ -103,7 +104,8 @@ void LiveSession::stillPointerKeepsReadout()
         m_session.on(m_session.desktop().monitors.size() - 1, StillAcross, StillDown);
     QByteArray failure = m_session.follow(still.x, still.y);
     QVERIFY2(failure.isEmpty(), failure.constData());
-    failure = m_session.readingsOtherThan(m_session.readoutAt(still.x, still.y), 5, AnswerWaitMs);
+    failure = m_session.readingsOtherThan(m_session.readoutAt(still.x, still.y), StillReadings,
+                                          AnswerWaitMs);
     QVERIFY2(failure.isEmpty(), failure.constData());
     QVERIFY(m_session.showing(still.x, still.y));
     QVERIFY(m_session.program().dialogs().messages().empty());

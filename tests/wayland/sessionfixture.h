@@ -51,9 +51,9 @@ public:
 
     // Points at (x, y) right after the stream (re)started, and waits until the program shows
     // that place (or until arrived() holds, where the program's screen is not the layout's
-    // pixels). A stream that has only just started learns where the pointer is from its next
-    // motion, so while the program lags, the pointer steps off and back, as a hand on the mouse
-    // does.
+    // pixels). A stream that has only just started may learn where the pointer is only from its
+    // next motion, so while the program lags, the pointer steps off and back, as a hand on the
+    // mouse does.
     QByteArray pointAfterStart(int x, int y);
     QByteArray pointAfterStart(int x, int y, const std::function<bool()>& arrived);
 
