@@ -25,15 +25,11 @@ support_dir=$source_dir/../support
 # shellcheck source-path=SCRIPTDIR source=../support/run-lib.sh
 . "$support_dir/run-lib.sh"
 
-need_tools kwin_wayland pipewire wireplumber dbus-run-session gdbus setpriv \
-    /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-permission-store
+need_session_tools kwin_wayland
 kde_portal=$(find /usr/lib /usr/libexec -name xdg-desktop-portal-kde -type f 2>/dev/null | head -n 1)
 [ -n "$kde_portal" ] || skip "xdg-desktop-portal-kde is not installed (scripts/install-deps)"
-# The KDE portal back end is a Qt 5 program, the test a Qt 6 one: each needs its Wayland plugin.
-for plugin in qt5/plugins/platforms/libqwayland-generic.so qt6/plugins/platforms/libqwayland-generic.so; do
-    find /usr/lib -path "*$plugin" 2>/dev/null | grep -q . ||
-        skip "the $(dirname "$(dirname "$(dirname "$plugin")")") Wayland plugin is not installed (scripts/install-deps)"
-done
+# The KDE portal back end is a Qt 5 program: it needs Qt 5's Wayland plugin too.
+need_qt_wayland qt5
 
 make_work kwin
 # WORKAROUND: Debian's kwin_wayland carries a file capability (cap_sys_resource), and exec of it

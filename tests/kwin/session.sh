@@ -22,8 +22,7 @@ start_permission_store
 # installed: KWin offers its screen-cast protocol only to the program its .desktop file names.
 start portal-kde env QT_QPA_PLATFORM=wayland "$KDE_PORTAL"
 wait_for_name org.freedesktop.impl.portal.desktop.kde
-start portal /usr/libexec/xdg-desktop-portal --replace
-wait_for_name org.freedesktop.portal.Desktop
+start_portal_front_end
 
 export QT_QPA_PLATFORM=wayland
 phase seeded

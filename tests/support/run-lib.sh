@@ -19,6 +19,25 @@ need_tools() {
     done
 }
 
+# need_qt_wayland QT...: skips unless the Wayland platform plugin of each QT (qt5, qt6) is
+# installed.
+need_qt_wayland() {
+    for qt in "$@"; do
+        plugin=$qt/plugins/platforms/libqwayland-generic.so
+        find /usr/lib -path "*$plugin" 2>/dev/null | grep -q . ||
+            skip "the $qt Wayland plugin is not installed (scripts/install-deps)"
+    done
+}
+
+# need_session_tools TOOL...: skips unless what every desktop session runs is installed
+# (PipeWire, the private bus, the portal's front end and permission store, the test's Wayland
+# plugin), and each TOOL its compositor needs.
+need_session_tools() {
+    need_tools pipewire wireplumber dbus-run-session gdbus setpriv \
+        /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-permission-store "$@"
+    need_qt_wayland qt6
+}
+
 work=""
 session_pid=""
 cleanup() {

@@ -1,8 +1,8 @@
 # shellcheck shell=sh
-# Sourced by the session scripts (tests/wayland/session.sh and session-scaled.sh,
-# tests/kwin/session.sh), inside the private session bus run-lib.sh makes: starts the desktop piece by piece, and ends every
-# process it started with the script. A script may set, before it sources this, test_program (the
-# test binary phase runs) and session_seconds (how long the session may take in all).
+# Sourced by the session scripts (tests/wayland/session*.sh, tests/kwin/session.sh), inside the
+# private session bus run-lib.sh makes: starts the desktop piece by piece, and ends every process
+# it started with the script. A script may set, before it sources this, test_program (the test
+# binary phase runs) and session_seconds (how long the session may take in all).
 
 bin=$WORK/bin
 logs=$WORK/logs
@@ -90,6 +90,15 @@ start_permission_store() {
     wait_for_name org.freedesktop.impl.portal.PermissionStore
 }
 
+# start_portal_front_end: the real xdg-desktop-portal, which finds the back ends XDG_CURRENT_DESKTOP
+# names already on the bus; its process id in portal_pid.
+# shellcheck disable=SC2034 # the session scripts use the id
+start_portal_front_end() {
+    start portal /usr/libexec/xdg-desktop-portal --replace
+    portal_pid=$last_pid
+    wait_for_name org.freedesktop.portal.Desktop
+}
+
 # start_portal [testportal.py options]: the real front end, and the stand-in back end; their
 # process ids in portal_pid and double_pid.
 # shellcheck disable=SC2034 # the session scripts use the ids
@@ -97,7 +106,5 @@ start_portal() {
     start testportal /usr/bin/python3 "$bin/testportal.py" "$@"
     double_pid=$last_pid
     wait_for_name org.freedesktop.impl.portal.desktop.tinctortest
-    start portal /usr/libexec/xdg-desktop-portal --replace
-    portal_pid=$last_pid
-    wait_for_name org.freedesktop.portal.Desktop
+    start_portal_front_end
 }

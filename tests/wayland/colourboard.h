@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colour/colour.h"
+#include "sessionmonitor.h"
 
 #include <array>
 
@@ -9,25 +10,18 @@ namespace tinctor::test {
 // The monitors of an end-to-end session, as session.sh or session-scaled.sh asks mutter for them,
 // each with its place on the board: side by side, in the order of their connectors, each pixel of
 // a monitor one pixel of the board however mutter scales and lays out the monitors.
-struct BoardMonitor {
-    const char* connector;
-    int x;
-    int y;
-    int width;
-    int height;
-};
-inline constexpr std::array<BoardMonitor, 2> BoardMonitors{{
+inline constexpr std::array<SessionMonitor, 2> BoardMonitors{{
     {"Meta-0", 0, 0, 640, 480},
     {"Meta-1", 640, 0, 320, 240},
 }};
 // Large enough for scale 2: mutter offers it from 800 x 480 units of layout up.
-inline constexpr std::array<BoardMonitor, 2> ScaledBoardMonitors{{
+inline constexpr std::array<SessionMonitor, 2> ScaledBoardMonitors{{
     {"Meta-0", 0, 0, 1600, 960},
     {"Meta-1", 1600, 0, 1280, 1200},
 }};
 
 // Monitors at fractional scales (session-fractional.sh), drawn pixel for pixel by pixelboard.
-inline constexpr std::array<BoardMonitor, 2> FractionalBoardMonitors{{
+inline constexpr std::array<SessionMonitor, 2> FractionalBoardMonitors{{
     {"Meta-0", 0, 0, 1920, 1080},
     {"Meta-1", 1920, 0, 1920, 1080},
 }};

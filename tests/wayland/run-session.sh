@@ -31,12 +31,9 @@ support_dir=$source_dir/../support
 # shellcheck source-path=SCRIPTDIR source=../support/run-lib.sh
 . "$support_dir/run-lib.sh"
 
-need_tools mutter pipewire wireplumber dbus-run-session gdbus gsettings setpriv \
-    /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-permission-store /usr/bin/python3
+need_session_tools mutter gsettings /usr/bin/python3
 /usr/bin/python3 -c 'import dbus, gi; gi.require_version("GLib", "2.0")' 2>/dev/null ||
     skip "python3-dbus or python3-gi is not installed (scripts/install-deps)"
-qt_plugins=$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland-generic.so' 2>/dev/null | head -n 1)
-[ -n "$qt_plugins" ] || skip "qt6-wayland is not installed (scripts/install-deps)"
 
 make_work wayland portals config-refused
 cp "$test_binary" "$board_binary" "$source_dir/testportal.py" "$source_dir/displayconfig.py" \
