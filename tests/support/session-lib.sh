@@ -61,6 +61,27 @@ wait_for_socket() {
     done
 }
 
+# wait_for_file PATH WHAT: until a program makes PATH to say WHAT is done; two minutes only
+# for a program that never does.
+wait_for_file() {
+    i=0
+    until [ -e "$1" ]; do
+        i=$((i + 1))
+        [ "$i" -lt 1200 ] || {
+            echo "session: $2 never done" >&2
+            exit 1
+        }
+        sleep 0.1
+    done
+}
+
+# start_board NAME PROGRAM ARGS...: a test board, waited for until it shows on every monitor.
+start_board() {
+    board_ready="$WORK/$1-shown-$$-$(date +%s%N)"
+    start "$@" --ready "$board_ready"
+    wait_for_file "$board_ready" "$1 on every monitor"
+}
+
 start_pipewire() {
     start pipewire pipewire
     wait_for_socket pipewire-0

@@ -5,10 +5,15 @@
 //
 // With --heartbeat, a small square on each monitor changes colour ten times a second, so that
 // the compositor keeps sending frames of every monitor.
+//
+// With --ready FILE, the file is made once every monitor's board has been painted whole in that
+// monitor's pixels: a session waits for it before its test reads the board.
 
 #include "colourboard.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -17,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,8 +45,9 @@ QColor colourOf(tinctor::SampledColour c)
 
 class Board final : public QWidget {
 public:
-    Board(QPoint origin, bool heartbeat)
+    Board(QPoint origin, QSize monitorPixels, bool heartbeat)
         : m_origin(origin)
+        , m_monitorPixels(monitorPixels)
         , m_heartbeat(heartbeat)
     {
         if (heartbeat) {
@@ -50,8 +57,14 @@ public:
         }
     }
 
+    // Painted whole in every pixel of its monitor, since its size or scale last changed.
+    bool shownWhole() const
+    {
+        return pixelSize() == m_monitorPixels && m_paintedWhole == paintedAs();
+    }
+
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         using namespace tinctor;
         constexpr int cell = test::BoardCell;
@@ -68,10 +81,14 @@ protected:
                     colourOf(test::boardColourAt(m_origin.x() + left, m_origin.y() + top)));
         if (m_heartbeat)
             painter.fillRect(heartbeatSquare(pixels), m_beats % 2 == 0 ? Qt::black : Qt::white);
+        if (event->rect() == rect())
+            m_paintedWhole = paintedAs();
     }
 
 private:
     QSize pixelSize() const { return (QSizeF(size()) * devicePixelRatioF()).toSize(); }
+
+    std::pair<QSize, qreal> paintedAs() const { return {size(), devicePixelRatioF()}; }
 
     void beat()
     {
@@ -83,9 +100,29 @@ private:
     }
 
     QPoint m_origin;
+    QSize m_monitorPixels;
     bool m_heartbeat;
     unsigned m_beats = 0;
+    std::pair<QSize, qreal> m_paintedWhole;
 };
+
+// Makes readyFile, when named, the first time every board is shown whole.
+void announceShown(const std::vector<std::unique_ptr<Board>>& boards, const QString& readyFile)
+{
+    if (readyFile.isEmpty())
+        return;
+    auto* check = new QTimer(qApp);
+    QObject::connect(check, &QTimer::timeout, qApp, [&boards, readyFile, check] {
+        const bool shown = std::all_of(boards.begin(), boards.end(),
+                                       [](const auto& board) { return board->shownWhole(); });
+        if (!shown)
+            return;
+        if (!QFile(readyFile).open(QIODevice::WriteOnly))
+            std::fprintf(stderr, "colourboard: cannot make %s\n", qPrintable(readyFile));
+        check->stop();
+    });
+    check->start(HeartbeatMs);
+}
 
 } // namespace
 
@@ -107,12 +144,15 @@ int main(int argc, char* argv[])
                          qPrintable(screen->name()));
             return 1;
         }
-        auto board = std::make_unique<Board>(QPoint(monitor->x, monitor->y), heartbeat);
+        auto board = std::make_unique<Board>(QPoint(monitor->x, monitor->y),
+                                             QSize(monitor->width, monitor->height), heartbeat);
         board->setWindowTitle(QStringLiteral("colourboard"));
         board->setScreen(screen);
         board->setGeometry(screen->geometry());
         board->showFullScreen();
         boards.push_back(std::move(board));
     }
+    const qsizetype ready = arguments.indexOf(QStringLiteral("--ready"));
+    announceShown(boards, ready >= 0 ? arguments.value(ready + 1) : QString());
     return QApplication::exec();
 }

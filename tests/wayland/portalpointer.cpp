@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 namespace tinctor::test {
 
@@ -37,21 +38,24 @@ PortalPointer::~PortalPointer()
 
 bool PortalPointer::start()
 {
-    bool done = false;
-    bool ok = false;
-    const auto failed = [&](PortalFailure) { done = true; };
+    // Shared with the answers, which may still come after this has given up waiting.
+    struct Outcome {
+        bool done = false;
+        bool ok = false;
+    };
+    const auto outcome = std::make_shared<Outcome>();
     m_caller.request(
         RemoteDesktop, QStringLiteral("CreateSession"), {},
         {{QStringLiteral("session_handle_token"), QStringLiteral("tinctortest")}},
-        [&](const QVariantMap& results) {
+        [this, outcome](const QVariantMap& results) {
             m_session = results.value(QStringLiteral("session_handle")).toString();
-            selectPointer([&](bool started) {
-                ok = started;
-                done = true;
+            selectPointer([outcome](bool started) {
+                outcome->ok = started;
+                outcome->done = true;
             });
         },
-        failed);
-    return QTest::qWaitFor([&] { return done; }, StartWaitMs) && ok;
+        [outcome](PortalFailure) { outcome->done = true; });
+    return QTest::qWaitFor([&] { return outcome->done; }, StartWaitMs) && outcome->ok;
 }
 
 bool PortalPointer::moveTo(int x, int y)

@@ -31,7 +31,7 @@ export QT_QPA_PLATFORM=wayland
 for scales in "2 2" "1 2"; do
     # shellcheck disable=SC2086 # one scale a word
     /usr/bin/python3 "$bin/displayconfig.py" "$layout" $scales
-    start colourboard "$bin/tinctor_colourboard" --scaled --heartbeat
+    start_board colourboard "$bin/tinctor_colourboard" --scaled --heartbeat
     board_pid=$last_pid
     phase scaled || failed=1
     stop "$board_pid"

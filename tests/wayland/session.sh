@@ -10,7 +10,7 @@ start_pipewire
 start_mutter -- --virtual-monitor 640x480 --virtual-monitor 320x240
 
 export QT_QPA_PLATFORM=wayland
-start colourboard "$bin/tinctor_colourboard"
+start_board colourboard "$bin/tinctor_colourboard"
 
 # No portal yet, and nothing on this bus starts one.
 phase missing
