@@ -49,37 +49,33 @@ phase() {
     "$bin/${test_program:-tst_waylandcapture}" "$@"
 }
 
-wait_for_socket() {
+# wait_until SECONDS FAILURE TEST...: until the test command holds, looked at ten times a
+# second; the limit only for what never comes.
+wait_until() {
+    tenths=$(($1 * 10))
+    failure=$2
+    shift 2
     i=0
-    until [ -S "$XDG_RUNTIME_DIR/$1" ]; do
+    until "$@"; do
         i=$((i + 1))
-        [ "$i" -lt 300 ] || {
-            echo "session: no $1 socket" >&2
+        [ "$i" -lt "$tenths" ] || {
+            echo "session: $failure" >&2
             exit 1
         }
         sleep 0.1
     done
 }
 
-# wait_for_file PATH WHAT: until a program makes PATH to say WHAT is done; two minutes only
-# for a program that never does.
-wait_for_file() {
-    i=0
-    until [ -e "$1" ]; do
-        i=$((i + 1))
-        [ "$i" -lt 1200 ] || {
-            echo "session: $2 never done" >&2
-            exit 1
-        }
-        sleep 0.1
-    done
+wait_for_socket() {
+    wait_until 30 "no $1 socket" test -S "$XDG_RUNTIME_DIR/$1"
 }
 
 # start_board NAME PROGRAM ARGS...: a test board, waited for until it shows on every monitor.
 start_board() {
     board_ready="$WORK/$1-shown-$$-$(date +%s%N)"
     start "$@" --ready "$board_ready"
-    wait_for_file "$board_ready" "$1 on every monitor"
+    # Two minutes only for a board that never shows.
+    wait_until 120 "$1 never showed on every monitor" test -e "$board_ready"
 }
 
 start_pipewire() {
