@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace tinctor::e2e {
 
 namespace {
@@ -54,6 +56,60 @@ void TinctorDriver::awaitMainWindow()
     }
     if (const auto place = m_session.geometry(*m_window))
         m_scale = qreal(place->client.width()) / DesignSize.width();
+    // Set before the window is mapped, by the toolkit on X11 and by Wine alike.
+    const std::optional<qint64> pid = m_session.windowPid(*m_window);
+    if (!pid) {
+        m_error = QStringLiteral("the main window names no process (_NET_WM_PID)");
+        m_window.reset();
+        return;
+    }
+    m_pid = *pid;
+}
+
+QList<TinctorDriver::Shown> TinctorDriver::shownWindows() const
+{
+    // xdotool's search by process finds popups as well as framed windows. A window destroyed
+    // while it walks the tree (Wine destroys each menu as it closes) makes it die of an X error
+    // with nothing printed: that search is made again. Each match is checked again, with its
+    // state, by xwininfo.
+    const QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--pid"), QString::number(m_pid)};
+    ToolResult search = m_session.run(QStringLiteral("xdotool"), arguments);
+    for (int retry = 0; retry < 20 && search.err.contains("X Error"); ++retry)
+        search = m_session.run(QStringLiteral("xdotool"), arguments);
+    QList<Shown> shown;
+    for (const QByteArray& line : search.out.split('\n')) {
+        bool isNumber = false;
+        const WindowId window = line.trimmed().toUInt(&isNumber);
+        if (!isNumber)
+            continue;
+        const ToolResult info = m_session.run(QStringLiteral("xwininfo"),
+                                              {QStringLiteral("-id"), QString::number(window)});
+        if (info.ok() && info.out.contains("Map State: IsViewable"))
+            shown.append({window, info.out.contains("Override Redirect State: yes")});
+    }
+    return shown;
+}
+
+QList<WindowId> TinctorDriver::shownPopups() const
+{
+    QList<WindowId> popups;
+    for (const Shown& shown : shownWindows())
+        if (shown.popup)
+            popups << shown.window;
+    return popups;
+}
+
+bool TinctorDriver::awaitMenu(const QList<WindowId>& before) const
+{
+    // The toolkit on X11 maps the same menu window again each time, Wine makes a new one: either
+    // way the menu is a popup that was not shown before.
+    const auto opened = [&] {
+        const QList<WindowId> popups = shownPopups();
+        return std::any_of(popups.cbegin(), popups.cend(),
+                           [&](WindowId popup) { return !before.contains(popup); });
+    };
+    return QTest::qWaitFor(opened, ShowTimeoutMs);
 }
 
 bool TinctorDriver::keys(const QString& keys) const
@@ -69,14 +125,12 @@ bool TinctorDriver::keys(const QString& keys) const
 std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int menuOpenMs) const
 {
     const std::optional<QByteArray> before = m_session.clipboard();
-    const QString title = QStringLiteral("Tinctor");
-    const qsizetype windowsBefore = m_session.mappedPopups(title).size();
+    const QList<WindowId> popupsBefore = shownPopups();
     if (!keys(QStringLiteral("alt+c")))
         return std::nullopt;
-    // The menu is a window of the program's own, with its title. Keys typed before it is up
-    // would reach the main window instead (a slow build opens it late).
-    if (!QTest::qWaitFor([&] { return m_session.mappedPopups(title).size() > windowsBefore; },
-                         ShowTimeoutMs))
+    // The menu is a popup window of the program's own. Keys typed before it is up would reach
+    // the main window instead (a slow build opens it late).
+    if (!awaitMenu(popupsBefore))
         return std::nullopt;
     QTest::qWait(menuOpenMs);
     // From no item chosen, Down reaches the first item and Up the last: take the shorter way.
@@ -88,12 +142,11 @@ std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int
     for (int i = Items - 1; i >= index && index >= Items / 2 + 1; --i)
         menuKeys << QStringLiteral("Up");
     menuKeys << QStringLiteral("Return");
-    const QList<WindowId> menus = m_session.mappedPopups(title);
     if (!keys(menuKeys.join(QLatin1Char(' '))))
         return std::nullopt;
     // The composition's message comes up once the menu has gone: a Return typed before then would
     // reach the main window's focused button instead.
-    if (answerMessage && !answerMessageBox(menus))
+    if (answerMessage && !answerMessageBox())
         return std::nullopt;
     // The copy comes when the event loop gets to the choice: wait until the clipboard changes
     // (a copy of the very same text times out here and is read all the same).
@@ -104,14 +157,15 @@ std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int
     return now;
 }
 
-bool TinctorDriver::answerMessageBox(const QList<WindowId>& menus) const
+bool TinctorDriver::answerMessageBox() const
 {
-    const QString title = QStringLiteral("Tinctor");
+    // The box is framed by the window manager, so no popup: not even a menu that is still on its
+    // way out.
     std::optional<WindowId> box;
     const auto boxShown = [&] {
-        for (const WindowId window : m_session.mappedWindows(title))
-            if (window != *m_window && !menus.contains(window))
-                box = window;
+        for (const Shown& shown : shownWindows())
+            if (!shown.popup && shown.window != *m_window)
+                box = shown.window;
         return box.has_value();
     };
     return QTest::qWaitFor(boxShown, ShowTimeoutMs) &&
