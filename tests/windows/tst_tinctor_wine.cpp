@@ -55,6 +55,17 @@ bool waitForGone(const XSession& session, const QString& title, WindowId window,
                            timeoutMs);
 }
 
+// Whether the program has taken a minimise that the window manager made: Wine marks the window's
+// hints Iconic once the program's window is minimised, where the window manager has only unmapped
+// it.
+bool minimiseTaken(const XSession& session, WindowId window)
+{
+    const ToolResult hints =
+        session.run(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_HINTS")});
+    return hints.ok() && hints.out.contains("Initial state is Iconic State");
+}
+
 bool ended(QProcess& program)
 {
     return program.state() == QProcess::NotRunning || program.waitForFinished(EndMs);
@@ -399,6 +410,11 @@ void TestTinctorWine::secondStartIsRefused()
                      {QStringLiteral("windowminimize"), QString::number(tinctor->window())})
                 .ok());
     QVERIFY2(waitForCount(m_session, MainTitle, 0, WindowMs), "the window was not minimised");
+    // WORKAROUND: Wine: the window manager unmaps the window at once, and Wine tells the program
+    // only when it next reads its X events; a second start made before then was seen to leave the
+    // running copy minimised. A user starts the second copy long after.
+    QVERIFY2(QTest::qWaitFor([&] { return minimiseTaken(m_session, tinctor->window()); }, WindowMs),
+             "the program did not take the minimise");
     QProcess& second = startProgram();
     const auto refusal = m_session.waitForWindow(RefusalTitle, FirstWindowMs);
     QVERIFY2(refusal, "the second copy showed no refusal");
