@@ -2,8 +2,6 @@
 
 #include <QTest>
 
-#include <algorithm>
-
 namespace tinctor::e2e {
 
 namespace {
@@ -91,25 +89,20 @@ QList<TinctorDriver::Shown> TinctorDriver::shownWindows() const
     return shown;
 }
 
-QList<WindowId> TinctorDriver::shownPopups() const
+QList<WindowId> TinctorDriver::shownIds() const
 {
-    QList<WindowId> popups;
+    QList<WindowId> ids;
     for (const Shown& shown : shownWindows())
-        if (shown.popup)
-            popups << shown.window;
-    return popups;
+        ids << shown.window;
+    return ids;
 }
 
-bool TinctorDriver::awaitMenu(const QList<WindowId>& before) const
+std::optional<WindowId> TinctorDriver::newlyShown(const QList<WindowId>& before, bool popup) const
 {
-    // The toolkit on X11 maps the same menu window again each time, Wine makes a new one: either
-    // way the menu is a popup that was not shown before.
-    const auto opened = [&] {
-        const QList<WindowId> popups = shownPopups();
-        return std::any_of(popups.cbegin(), popups.cend(),
-                           [&](WindowId popup) { return !before.contains(popup); });
-    };
-    return QTest::qWaitFor(opened, ShowTimeoutMs);
+    for (const Shown& shown : shownWindows())
+        if (shown.popup == popup && !before.contains(shown.window))
+            return shown.window;
+    return std::nullopt;
 }
 
 bool TinctorDriver::keys(const QString& keys) const
@@ -125,12 +118,15 @@ bool TinctorDriver::keys(const QString& keys) const
 std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int menuOpenMs) const
 {
     const std::optional<QByteArray> before = m_session.clipboard();
-    const QList<WindowId> popupsBefore = shownPopups();
+    // What shows before the menu is opened: the main window, and a message of an earlier copy
+    // that may still be on its way out.
+    const QList<WindowId> shownBefore = shownIds();
     if (!keys(QStringLiteral("alt+c")))
         return std::nullopt;
-    // The menu is a popup window of the program's own. Keys typed before it is up would reach
-    // the main window instead (a slow build opens it late).
-    if (!awaitMenu(popupsBefore))
+    // The menu is a popup window of the program's own that was not shown before: the toolkit on
+    // X11 maps the same window again each time, Wine makes a new one. Keys typed before it is up
+    // would reach the main window instead (a slow build opens it late).
+    if (!QTest::qWaitFor([&] { return newlyShown(shownBefore, true).has_value(); }, ShowTimeoutMs))
         return std::nullopt;
     QTest::qWait(menuOpenMs);
     // From no item chosen, Down reaches the first item and Up the last: take the shorter way.
@@ -146,28 +142,26 @@ std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int
         return std::nullopt;
     // The composition's message comes up once the menu has gone: a Return typed before then would
     // reach the main window's focused button instead.
-    if (answerMessage && !answerMessageBox())
+    if (answerMessage && !answerMessageBox(shownBefore))
         return std::nullopt;
-    // The copy comes when the event loop gets to the choice: wait until the clipboard changes
-    // (a copy of the very same text times out here and is read all the same).
+    // The copy comes when the event loop gets to the choice: wait until the clipboard holds other
+    // text (a copy of the very same text times out here and is read all the same).
+    // WORKAROUND: Wine: while the program fills the clipboard, a read of the X clipboard now and
+    // then gives nothing: that is no copy yet.
     std::optional<QByteArray> now;
-    const bool changed =
-        QTest::qWaitFor([&] { return (now = m_session.clipboard()) != before; }, CopyTimeoutMs);
-    Q_UNUSED(changed); // unchanged is a copy of the same text: what is there is the answer
+    const bool changed = QTest::qWaitFor(
+        [&] { return (now = m_session.clipboard()).has_value() && now != before; }, CopyTimeoutMs);
+    if (!changed)
+        now = m_session.clipboard(); // the same text, or none: what is there is the answer
     return now;
 }
 
-bool TinctorDriver::answerMessageBox() const
+bool TinctorDriver::answerMessageBox(const QList<WindowId>& shownBefore) const
 {
     // The box is framed by the window manager, so no popup: not even a menu that is still on its
-    // way out.
+    // way out. Nor the main window, nor an earlier copy's box, which were shown before.
     std::optional<WindowId> box;
-    const auto boxShown = [&] {
-        for (const Shown& shown : shownWindows())
-            if (!shown.popup && shown.window != *m_window)
-                box = shown.window;
-        return box.has_value();
-    };
+    const auto boxShown = [&] { return (box = newlyShown(shownBefore, false)).has_value(); };
     return QTest::qWaitFor(boxShown, ShowTimeoutMs) &&
            m_session.pressKeys(*box, QStringLiteral("Return"));
 }

@@ -57,13 +57,12 @@ private:
     // popup carries is the toolkit's choice, and Wine's under Wine; and another copy of the
     // program, or any window of the same title, is not this one.
     QList<Shown> shownWindows() const;
-    QList<WindowId> shownPopups() const;
-    // Waits until a popup of the program shows that was not among before: the menu just
-    // opened. False when none comes within the bound.
-    bool awaitMenu(const QList<WindowId>& before) const;
-    // Answers the composition's message with Return once it is shown: a window of the
-    // program's that is neither the main window nor a popup.
-    bool answerMessageBox() const;
+    QList<WindowId> shownIds() const;
+    // A popup (or a framed window) of the program's that shows now and was not among before.
+    std::optional<WindowId> newlyShown(const QList<WindowId>& before, bool popup) const;
+    // Answers the composition's message with Return once it is shown: a framed window of the
+    // program's that was not among shownBefore, taken before the menu was opened.
+    bool answerMessageBox(const QList<WindowId>& shownBefore) const;
 
     XSession& m_session;
     QProcess* m_process;
