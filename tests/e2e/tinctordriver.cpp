@@ -54,6 +54,55 @@ void TinctorDriver::awaitMainWindow()
     }
     if (const auto place = m_session.geometry(*m_window))
         m_scale = qreal(place->client.width()) / DesignSize.width();
+    // Set before the window is mapped, by the toolkit on X11 and by Wine alike.
+    const std::optional<qint64> pid = m_session.windowPid(*m_window);
+    if (!pid) {
+        m_error = QStringLiteral("the main window names no process (_NET_WM_PID)");
+        m_window.reset();
+        return;
+    }
+    m_pid = *pid;
+}
+
+QList<TinctorDriver::Shown> TinctorDriver::shownWindows() const
+{
+    // xdotool's search by process finds popups as well as framed windows. A window destroyed
+    // while it walks the tree (Wine destroys each menu as it closes) makes it die of an X error
+    // with nothing printed: that search is made again. Each match is checked again, with its
+    // state, by xwininfo.
+    const QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--pid"), QString::number(m_pid)};
+    ToolResult search = m_session.run(QStringLiteral("xdotool"), arguments);
+    for (int retry = 0; retry < 20 && search.err.contains("X Error"); ++retry)
+        search = m_session.run(QStringLiteral("xdotool"), arguments);
+    QList<Shown> shown;
+    for (const QByteArray& line : search.out.split('\n')) {
+        bool isNumber = false;
+        const WindowId window = line.trimmed().toUInt(&isNumber);
+        if (!isNumber)
+            continue;
+        const ToolResult info = m_session.run(QStringLiteral("xwininfo"),
+                                              {QStringLiteral("-id"), QString::number(window)});
+        if (info.ok() && info.out.contains("Map State: IsViewable"))
+            shown.append({window, info.out.contains("Override Redirect State: yes")});
+    }
+    return shown;
+}
+
+QList<WindowId> TinctorDriver::shownIds() const
+{
+    QList<WindowId> ids;
+    for (const Shown& shown : shownWindows())
+        ids << shown.window;
+    return ids;
+}
+
+std::optional<WindowId> TinctorDriver::newlyShown(const QList<WindowId>& before, bool popup) const
+{
+    for (const Shown& shown : shownWindows())
+        if (shown.popup == popup && !before.contains(shown.window))
+            return shown.window;
+    return std::nullopt;
 }
 
 bool TinctorDriver::keys(const QString& keys) const
@@ -69,14 +118,15 @@ bool TinctorDriver::keys(const QString& keys) const
 std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int menuOpenMs) const
 {
     const std::optional<QByteArray> before = m_session.clipboard();
-    const QString title = QStringLiteral("Tinctor");
-    const qsizetype windowsBefore = m_session.mappedPopups(title).size();
+    // What shows before the menu is opened: the main window, and a message of an earlier copy
+    // that may still be on its way out.
+    const QList<WindowId> shownBefore = shownIds();
     if (!keys(QStringLiteral("alt+c")))
         return std::nullopt;
-    // The menu is a window of the program's own, with its title. Keys typed before it is up
+    // The menu is a popup window of the program's own that was not shown before: the toolkit on
+    // X11 maps the same window again each time, Wine makes a new one. Keys typed before it is up
     // would reach the main window instead (a slow build opens it late).
-    if (!QTest::qWaitFor([&] { return m_session.mappedPopups(title).size() > windowsBefore; },
-                         ShowTimeoutMs))
+    if (!QTest::qWaitFor([&] { return newlyShown(shownBefore, true).has_value(); }, ShowTimeoutMs))
         return std::nullopt;
     QTest::qWait(menuOpenMs);
     // From no item chosen, Down reaches the first item and Up the last: take the shorter way.
@@ -88,32 +138,30 @@ std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int
     for (int i = Items - 1; i >= index && index >= Items / 2 + 1; --i)
         menuKeys << QStringLiteral("Up");
     menuKeys << QStringLiteral("Return");
-    const QList<WindowId> menus = m_session.mappedPopups(title);
     if (!keys(menuKeys.join(QLatin1Char(' '))))
         return std::nullopt;
     // The composition's message comes up once the menu has gone: a Return typed before then would
     // reach the main window's focused button instead.
-    if (answerMessage && !answerMessageBox(menus))
+    if (answerMessage && !answerMessageBox(shownBefore))
         return std::nullopt;
-    // The copy comes when the event loop gets to the choice: wait until the clipboard changes
-    // (a copy of the very same text times out here and is read all the same).
+    // The copy comes when the event loop gets to the choice: wait until the clipboard holds other
+    // text (a copy of the very same text times out here and is read all the same).
+    // WORKAROUND: Wine: while the program fills the clipboard, a read of the X clipboard now and
+    // then gives nothing: that is no copy yet.
     std::optional<QByteArray> now;
-    const bool changed =
-        QTest::qWaitFor([&] { return (now = m_session.clipboard()) != before; }, CopyTimeoutMs);
-    Q_UNUSED(changed); // unchanged is a copy of the same text: what is there is the answer
+    const bool changed = QTest::qWaitFor(
+        [&] { return (now = m_session.clipboard()).has_value() && now != before; }, CopyTimeoutMs);
+    if (!changed)
+        now = m_session.clipboard(); // the same text, or none: what is there is the answer
     return now;
 }
 
-bool TinctorDriver::answerMessageBox(const QList<WindowId>& menus) const
+bool TinctorDriver::answerMessageBox(const QList<WindowId>& shownBefore) const
 {
-    const QString title = QStringLiteral("Tinctor");
+    // The box is framed by the window manager, so no popup: not even a menu that is still on its
+    // way out. Nor the main window, nor an earlier copy's box, which were shown before.
     std::optional<WindowId> box;
-    const auto boxShown = [&] {
-        for (const WindowId window : m_session.mappedWindows(title))
-            if (window != *m_window && !menus.contains(window))
-                box = window;
-        return box.has_value();
-    };
+    const auto boxShown = [&] { return (box = newlyShown(shownBefore, false)).has_value(); };
     return QTest::qWaitFor(boxShown, ShowTimeoutMs) &&
            m_session.pressKeys(*box, QStringLiteral("Return"));
 }

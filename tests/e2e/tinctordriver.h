@@ -45,14 +45,31 @@ public:
     QPoint onScreen(QPoint designPixel) const;
 
 private:
+    // A viewable window of the program's own.
+    struct Shown {
+        WindowId window;
+        // Override-redirect: a menu or the like, which the window manager never frames.
+        bool popup;
+    };
+
     void awaitMainWindow();
-    // Answers the composition's message with Return once it is up: a window of the program's
-    // title that is neither the main window nor one of the menus.
-    bool answerMessageBox(const QList<WindowId>& menus) const;
+    // The program's viewable windows, found by its process rather than by title: what title a
+    // popup carries is the toolkit's choice, and Wine's under Wine; and another copy of the
+    // program, or any window of the same title, is not this one.
+    QList<Shown> shownWindows() const;
+    QList<WindowId> shownIds() const;
+    // A popup (or a framed window) of the program's that shows now and was not among before.
+    std::optional<WindowId> newlyShown(const QList<WindowId>& before, bool popup) const;
+    // Answers the composition's message with Return once it is shown: a framed window of the
+    // program's that was not among shownBefore, taken before the menu was opened.
+    bool answerMessageBox(const QList<WindowId>& shownBefore) const;
 
     XSession& m_session;
     QProcess* m_process;
     std::optional<WindowId> m_window;
+    // The main window's _NET_WM_PID: the process whose windows the driver looks for. Under Wine
+    // it is the Windows program's own Unix process, which the test started.
+    qint64 m_pid = 0;
     QString m_error;
     qreal m_scale = 1;
 };

@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <cstdio>
@@ -45,28 +44,26 @@ constexpr int EndMs = 30000;
 
 bool waitForCount(const XSession& session, const QString& title, int count, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (session.mappedWindows(title).size() != count) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
+    return QTest::qWaitFor([&] { return session.mappedWindows(title).size() == count; }, timeoutMs);
 }
 
 // Until that window of the title is gone: another of the same title may follow it at once, before
 // a count of none could be seen.
 bool waitForGone(const XSession& session, const QString& title, WindowId window, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (session.mappedWindows(title).contains(window)) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
+    return QTest::qWaitFor([&] { return !session.mappedWindows(title).contains(window); },
+                           timeoutMs);
+}
+
+// Whether the program has taken a minimise that the window manager made: Wine marks the window's
+// hints Iconic once the program's window is minimised, where the window manager has only unmapped
+// it.
+bool minimiseTaken(const XSession& session, WindowId window)
+{
+    const ToolResult hints =
+        session.run(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_HINTS")});
+    return hints.ok() && hints.out.contains("Initial state is Iconic State");
 }
 
 bool ended(QProcess& program)
@@ -74,73 +71,33 @@ bool ended(QProcess& program)
     return program.state() == QProcess::NotRunning || program.waitForFinished(EndMs);
 }
 
-// The window as it shows once something is drawn in it: an all-black image until then. Taken as it
-// is at the bound, for a person to look at.
+// The window's shot once ready says it shows what is wanted; as it is at the bound otherwise, for
+// a person to look at.
+template <typename Ready>
+QImage shotWhen(const XSession& session, WindowId window, Ready ready)
+{
+    QImage shot;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            shot = session.screenshot(window);
+            return ready(shot);
+        },
+        WindowMs);
+    Q_UNUSED(shown); // not shown: what is there is kept all the same
+    return shot;
+}
+
+// The window as it shows once something is drawn in it: an all-black image until then.
 QImage drawnShot(const XSession& session, WindowId window)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QImage shot = session.screenshot(window);
-    const auto blank = [](const QImage& image) {
+    return shotWhen(session, window, [](const QImage& image) {
         const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < rgb.height(); ++y)
             for (int x = 0; x < rgb.width(); ++x)
                 if (qGray(rgb.pixel(x, y)) != 0)
-                    return false;
-        return true;
-    };
-    while (blank(shot) && clock.elapsed() < WindowMs) {
-        QTest::qWait(50);
-        shot = session.screenshot(window);
-    }
-    return shot;
-}
-
-// Chooses an item of the copy menu with the keyboard and gives back what then stands on the
-// clipboard, as TinctorDriver::copy does on X11, but without waiting to see the menu: under Wine
-// the toolkit's menus are windows with no title to find them by, and there is no need to. Wine
-// queues the keys for the program in the order they were typed, and the toolkit hands those that
-// come once the menu is open to the menu, whichever window has the X focus.
-std::optional<QByteArray> copyWithMenu(const XSession& session, const TinctorDriver& tinctor,
-                                       TinctorDriver::Copy item, bool answerMessage = false)
-{
-    const std::optional<QByteArray> before = session.clipboard();
-    QStringList keys{QStringLiteral("alt+c")};
-    constexpr int Items = 5;
-    const int index = int(item);
-    for (int i = 0; i <= index && index < Items / 2 + 1; ++i)
-        keys << QStringLiteral("Down");
-    for (int i = Items - 1; i >= index && index >= Items / 2 + 1; --i)
-        keys << QStringLiteral("Up");
-    keys << QStringLiteral("Return");
-    if (answerMessage)
-        keys << QStringLiteral("Return");
-    if (!tinctor.keys(keys.join(QLatin1Char(' '))))
-        return std::nullopt;
-    // The copy comes when the program gets to the choice: wait until the clipboard changes (a
-    // copy of the very same text waits to the bound and is read all the same).
-    QElapsedTimer clock;
-    clock.start();
-    std::optional<QByteArray> now = session.clipboard();
-    while (now == before && clock.elapsed() < WindowMs) {
-        QTest::qWait(50);
-        now = session.clipboard();
-    }
-    return now;
-}
-
-// The window's shot once ready says it shows what is wanted; as it is at the bound otherwise.
-template <typename Ready>
-QImage shotWhen(const XSession& session, WindowId window, Ready ready)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QImage shot = session.screenshot(window);
-    while (!ready(shot) && clock.elapsed() < WindowMs) {
-        QTest::qWait(50);
-        shot = session.screenshot(window);
-    }
-    return shot;
+                    return true;
+        return false;
+    });
 }
 
 // Whether shot, at ratio, shows colour at a point of the window given in design pixels.
@@ -374,8 +331,7 @@ void TestTinctorWine::readsKnownColours()
     QVERIFY2(tinctor->waitForCaptureSwatch(colour, WindowMs),
              qPrintable(tinctor->captureSwatch().name()));
     // Capture stays on: the copy menu opens over the pointer and copies what lay there.
-    QCOMPARE(copyWithMenu(m_session, *tinctor, TinctorDriver::Copy::Html),
-             std::optional<QByteArray>(html));
+    QCOMPARE(tinctor->copy(TinctorDriver::Copy::Html), std::optional<QByteArray>(html));
 }
 
 void TestTinctorWine::solidColourInEveryForm()
@@ -390,13 +346,11 @@ void TestTinctorWine::solidColourInEveryForm()
     keepShot(m_session.screenshot(tinctor->window()), QStringLiteral("captured-12abf0"));
 
     using Copy = TinctorDriver::Copy;
-    QCOMPARE(copyWithMenu(m_session, *tinctor, Copy::Rgb), std::optional<QByteArray>("18-171-240"));
-    QCOMPARE(copyWithMenu(m_session, *tinctor, Copy::Hex), std::optional<QByteArray>("12-AB-F0"));
-    QCOMPARE(copyWithMenu(m_session, *tinctor, Copy::Percent),
-             std::optional<QByteArray>("7-67-94"));
-    QCOMPARE(copyWithMenu(m_session, *tinctor, Copy::Packed),
-             std::optional<QByteArray>("15772434"));
-    QCOMPARE(copyWithMenu(m_session, *tinctor, Copy::Html), std::optional<QByteArray>("12ABF0"));
+    QCOMPARE(tinctor->copy(Copy::Rgb), std::optional<QByteArray>("18-171-240"));
+    QCOMPARE(tinctor->copy(Copy::Hex), std::optional<QByteArray>("12-AB-F0"));
+    QCOMPARE(tinctor->copy(Copy::Percent), std::optional<QByteArray>("7-67-94"));
+    QCOMPARE(tinctor->copy(Copy::Packed), std::optional<QByteArray>("15772434"));
+    QCOMPARE(tinctor->copy(Copy::Html), std::optional<QByteArray>("12ABF0"));
 }
 
 void TestTinctorWine::clickedReadoutIsCopied()
@@ -442,10 +396,8 @@ void TestTinctorWine::findSetsTheComposition()
     keepShot(m_session.screenshot(tinctor->window()), QStringLiteral("found-12abf0"));
     // The composition holds the colour found: the copy menu, from the composition panel, copies
     // it once its message is answered.
-    QCOMPARE(copyWithMenu(m_session, *tinctor, TinctorDriver::Copy::Html, true),
-             std::optional<QByteArray>("12ABF0"));
-    QCOMPARE(copyWithMenu(m_session, *tinctor, TinctorDriver::Copy::Hex, true),
-             std::optional<QByteArray>("12-AB-F0"));
+    QCOMPARE(tinctor->copy(TinctorDriver::Copy::Html, true), std::optional<QByteArray>("12ABF0"));
+    QCOMPARE(tinctor->copy(TinctorDriver::Copy::Hex, true), std::optional<QByteArray>("12-AB-F0"));
 }
 
 void TestTinctorWine::secondStartIsRefused()
@@ -458,6 +410,11 @@ void TestTinctorWine::secondStartIsRefused()
                      {QStringLiteral("windowminimize"), QString::number(tinctor->window())})
                 .ok());
     QVERIFY2(waitForCount(m_session, MainTitle, 0, WindowMs), "the window was not minimised");
+    // WORKAROUND: Wine: the window manager unmaps the window at once, and Wine tells the program
+    // only when it next reads its X events; a second start made before then was seen to leave the
+    // running copy minimised. A user starts the second copy long after.
+    QVERIFY2(QTest::qWaitFor([&] { return minimiseTaken(m_session, tinctor->window()); }, WindowMs),
+             "the program did not take the minimise");
     QProcess& second = startProgram();
     const auto refusal = m_session.waitForWindow(RefusalTitle, FirstWindowMs);
     QVERIFY2(refusal, "the second copy showed no refusal");
@@ -508,8 +465,7 @@ void TestTinctorWine::copyOutlivesTheProgram()
     QVERIFY(m_session.movePointer({25, 25}));
     QVERIFY(tinctor->waitForCaptureSwatch(QColor(0x5a, 0x3c, 0x1e), WindowMs));
     QVERIFY(tinctor->keys(QStringLiteral("alt+d")));
-    QCOMPARE(copyWithMenu(m_session, *tinctor, TinctorDriver::Copy::Hex),
-             std::optional<QByteArray>("5A-3C-1E"));
+    QCOMPARE(tinctor->copy(TinctorDriver::Copy::Hex), std::optional<QByteArray>("5A-3C-1E"));
     QVERIFY(tinctor->keys(QStringLiteral("alt+e")));
     QVERIFY(ended(tinctor->process()));
     QCOMPARE(tinctor->process().exitCode(), 0);
@@ -599,7 +555,7 @@ void TestTinctorWine::drawnAndReadAtDotsPerInch()
                                 .arg(point.y())
                                 .arg(tinctor->captureSwatch().name(), placeColour(point).name())));
     }
-    QCOMPARE(copyWithMenu(m_session, *tinctor, TinctorDriver::Copy::Html),
+    QCOMPARE(tinctor->copy(TinctorDriver::Copy::Html),
              std::optional<QByteArray>(QByteArray("B08543")));
 
     // The information window, whole at the ratio too.
