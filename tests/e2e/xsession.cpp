@@ -395,28 +395,6 @@ QList<WindowId> XSession::mappedWindows(const QString& title) const
     return windows;
 }
 
-QList<WindowId> XSession::mappedPopups(const QString& title) const
-{
-    const ToolResult children =
-        run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
-    QList<WindowId> windows;
-    const QByteArray named = '"' + title.toUtf8() + "\":";
-    for (const QByteArray& line : children.out.split('\n')) {
-        const QByteArray entry = line.trimmed();
-        if (!entry.startsWith("0x") || !entry.contains(named))
-            continue;
-        bool isNumber = false;
-        const WindowId window = entry.left(entry.indexOf(' ')).toUInt(&isNumber, 16);
-        if (!isNumber)
-            continue;
-        const ToolResult info =
-            run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), idText(window)});
-        if (info.ok() && info.out.contains("Map State: IsViewable"))
-            windows.append(window);
-    }
-    return windows;
-}
-
 std::optional<WindowId> XSession::waitForWindow(const QString& title, int timeoutMs) const
 {
     std::optional<WindowId> found;

@@ -96,9 +96,6 @@ public:
 
     // The viewable windows whose title is exactly title.
     QList<WindowId> mappedWindows(const QString& title) const;
-    // The same among the root's own children only, where the toolkit puts its menus: windows
-    // the window manager never frames, and which xdotool's search passes over.
-    QList<WindowId> mappedPopups(const QString& title) const;
     // Polls until a window titled title is viewable; nullopt after the timeout.
     std::optional<WindowId> waitForWindow(const QString& title, int timeoutMs = 15000) const;
 
