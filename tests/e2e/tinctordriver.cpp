@@ -129,14 +129,11 @@ std::optional<QByteArray> TinctorDriver::copy(Copy item, bool answerMessage, int
     if (!QTest::qWaitFor([&] { return newlyShown(shownBefore, true).has_value(); }, ShowTimeoutMs))
         return std::nullopt;
     QTest::qWait(menuOpenMs);
-    // From no item chosen, Down reaches the first item and Up the last: take the shorter way.
+    // From no item chosen, Down reaches the first item: counted from the top, an item keeps its
+    // keys when another is added below it.
     QStringList menuKeys;
-    constexpr int Items = 5;
-    const int index = int(item);
-    for (int i = 0; i <= index && index < Items / 2 + 1; ++i)
+    for (int i = 0; i <= int(item); ++i)
         menuKeys << QStringLiteral("Down");
-    for (int i = Items - 1; i >= index && index >= Items / 2 + 1; --i)
-        menuKeys << QStringLiteral("Up");
     menuKeys << QStringLiteral("Return");
     if (!keys(menuKeys.join(QLatin1Char(' '))))
         return std::nullopt;

@@ -236,7 +236,10 @@ void TestClipboard::openMenuHoldsTheSample()
     if (fromComposition) {
         QTest::keyClick(menu, Qt::Key_Escape);
     } else {
-        QTest::keyClick(menu, Qt::Key_Up); // the last item, "Colore HTML"
+        // Down from no item chosen reaches the first, and on to the HTML row.
+        constexpr int HtmlRow = 4;
+        for (int row = 0; row <= HtmlRow; ++row)
+            QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
         QCOMPARE(clipboard(), QStringLiteral("12ABF0"));
     }
