@@ -5,6 +5,7 @@
 #include "ui/infowindow.h"
 #include "ui/mainwindow.h"
 #include "ui/mainwindowform.h"
+#include "ui/texts.h"
 
 #include "capture/captureloop.h"
 
@@ -31,6 +32,21 @@ QAccessibleInterface& faceOf(QWidget& widget)
     if (face == nullptr)
         qFatal("no accessible interface for %s", qPrintable(widget.objectName()));
     return *face;
+}
+
+// A caption as a screen reader names it: without the mark of its mnemonic.
+QString spokenCaption(const char* caption)
+{
+    return QString::fromUtf8(caption).remove(QLatin1Char('&'));
+}
+
+// The name the texts' table gives a control of the main window.
+QString spokenName(const ui::ControlName& control)
+{
+    for (const ui::text::Spoken& spoken : ui::text::SpokenMainWindow)
+        if (spoken.control == control)
+            return QString::fromUtf8(spoken.name);
+    return QStringLiteral("<not in the table>");
 }
 
 QString textOf(QAccessibleInterface& face)
@@ -213,7 +229,7 @@ void TestAccessibility::faceMadeBeforeTheNamesIsReplaced()
     ui::describeMainWindow(form);
     readout->setText(QStringLiteral("18"));
     QAccessibleInterface& face = faceOf(*readout);
-    QCOMPARE(face.text(QAccessible::Name), QStringLiteral("Rosso, decimale"));
+    QCOMPARE(face.text(QAccessible::Name), spokenName(ui::mainform::CompositionDecimal[0]));
     QCOMPARE(textOf(face), QStringLiteral("18"));
 }
 
@@ -222,12 +238,12 @@ void TestAccessibility::togglingButtonsAreNamedByTheirCaption()
     // Their captions say what the next click does; a fixed name would lie after one click.
     auto& capture = static_cast<QAbstractButton&>(find(QStringLiteral("Command1")));
     auto& mode = static_cast<QAbstractButton&>(find(QStringLiteral("Command3")));
-    QCOMPARE(faceOf(capture).text(QAccessible::Name), QStringLiteral("Attiva Capture"));
-    QCOMPARE(faceOf(mode).text(QAccessible::Name), QStringLiteral("CAPTURE"));
+    QCOMPARE(faceOf(capture).text(QAccessible::Name), spokenCaption(ui::text::CaptureOff));
+    QCOMPARE(faceOf(mode).text(QAccessible::Name), spokenCaption(ui::text::ModeToCapture));
     mode.click();
     capture.click();
-    QCOMPARE(faceOf(capture).text(QAccessible::Name), QStringLiteral("Disattiva Capture"));
-    QCOMPARE(faceOf(mode).text(QAccessible::Name), QStringLiteral("MAKE"));
+    QCOMPARE(faceOf(capture).text(QAccessible::Name), spokenCaption(ui::text::CaptureOn));
+    QCOMPARE(faceOf(mode).text(QAccessible::Name), spokenCaption(ui::text::ModeToCompose));
     capture.click();
 }
 
