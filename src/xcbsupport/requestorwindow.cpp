@@ -2,8 +2,6 @@
 
 #include "xcbsupport/xcbsupport.h"
 
-#include <cstring>
-
 namespace tinctor::xcb {
 
 RequestorWindow::RequestorWindow(xcb_connection_t* connection)
@@ -29,19 +27,13 @@ RequestorWindow::~RequestorWindow()
 std::optional<xcb_timestamp_t> timeIn(xcb_connection_t* connection, xcb_window_t window,
                                       xcb_atom_t property)
 {
-    xcb_generic_error_t* error = nullptr;
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 1, window, property, XCB_ATOM_INTEGER, 0, 1),
-        &error));
-    const Reply<xcb_generic_error_t> ownedError(error);
-    if (!reply || reply->type != XCB_ATOM_INTEGER || reply->format != 32 ||
-        reply->bytes_after != 0 || xcb_get_property_value_length(reply.get()) != 4)
+    // Two items asked for, so that a property of more than one is seen for what it is.
+    const auto items = propertyItems(
+        connection, xcb_get_property(connection, 1, window, property, XCB_ATOM_INTEGER, 0, 2),
+        XCB_ATOM_INTEGER);
+    if (!items || items->size() != 1 || items->front() == XCB_CURRENT_TIME)
         return std::nullopt;
-    xcb_timestamp_t time = XCB_CURRENT_TIME;
-    std::memcpy(&time, xcb_get_property_value(reply.get()), sizeof time);
-    if (time == XCB_CURRENT_TIME)
-        return std::nullopt;
-    return time;
+    return items->front();
 }
 
 } // namespace tinctor::xcb

@@ -64,42 +64,22 @@ void TinctorDriver::awaitMainWindow()
     m_pid = *pid;
 }
 
-QList<TinctorDriver::Shown> TinctorDriver::shownWindows() const
+QList<ShownWindow> TinctorDriver::shownWindows() const
 {
-    // xdotool's search by process finds popups as well as framed windows. A window destroyed
-    // while it walks the tree (Wine destroys each menu as it closes) makes it die of an X error
-    // with nothing printed: that search is made again. Each match is checked again, with its
-    // state, by xwininfo.
-    const QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                QStringLiteral("--pid"), QString::number(m_pid)};
-    ToolResult search = m_session.run(QStringLiteral("xdotool"), arguments);
-    for (int retry = 0; retry < 20 && search.err.contains("X Error"); ++retry)
-        search = m_session.run(QStringLiteral("xdotool"), arguments);
-    QList<Shown> shown;
-    for (const QByteArray& line : search.out.split('\n')) {
-        bool isNumber = false;
-        const WindowId window = line.trimmed().toUInt(&isNumber);
-        if (!isNumber)
-            continue;
-        const ToolResult info = m_session.run(QStringLiteral("xwininfo"),
-                                              {QStringLiteral("-id"), QString::number(window)});
-        if (info.ok() && info.out.contains("Map State: IsViewable"))
-            shown.append({window, info.out.contains("Override Redirect State: yes")});
-    }
-    return shown;
+    return m_session.viewableWindows({QStringLiteral("--pid"), QString::number(m_pid)});
 }
 
 QList<WindowId> TinctorDriver::shownIds() const
 {
     QList<WindowId> ids;
-    for (const Shown& shown : shownWindows())
+    for (const ShownWindow& shown : shownWindows())
         ids << shown.window;
     return ids;
 }
 
 std::optional<WindowId> TinctorDriver::newlyShown(const QList<WindowId>& before, bool popup) const
 {
-    for (const Shown& shown : shownWindows())
+    for (const ShownWindow& shown : shownWindows())
         if (shown.popup == popup && !before.contains(shown.window))
             return shown.window;
     return std::nullopt;

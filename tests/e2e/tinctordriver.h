@@ -45,18 +45,11 @@ public:
     QPoint onScreen(QPoint designPixel) const;
 
 private:
-    // A viewable window of the program's own.
-    struct Shown {
-        WindowId window;
-        // Override-redirect: a menu or the like, which the window manager never frames.
-        bool popup;
-    };
-
     void awaitMainWindow();
     // The program's viewable windows, found by its process rather than by title: what title a
     // popup carries is the toolkit's choice, and Wine's under Wine; and another copy of the
     // program, or any window of the same title, is not this one.
-    QList<Shown> shownWindows() const;
+    QList<ShownWindow> shownWindows() const;
     QList<WindowId> shownIds() const;
     // A popup (or a framed window) of the program's that shows now and was not among before.
     std::optional<WindowId> newlyShown(const QList<WindowId>& before, bool popup) const;

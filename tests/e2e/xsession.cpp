@@ -373,15 +373,26 @@ bool XSession::reachableCopy(const QString& program, const QString& folder)
 
 QList<WindowId> XSession::mappedWindows(const QString& title) const
 {
-    // No --sync: it polls only every half second. The search ignores case, so each match is
-    // checked again, with its state, by xwininfo. A window destroyed while xdotool walks the
-    // tree makes it die of an X error, with nothing printed: that search is made again.
-    const QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                QStringLiteral("--name"), anchoredPattern(title)};
+    // The search ignores case: each match's own title is compared.
+    QList<WindowId> windows;
+    for (const ShownWindow& shown :
+         viewableWindows({QStringLiteral("--name"), anchoredPattern(title)}))
+        if (shown.title == title)
+            windows.append(shown.window);
+    return windows;
+}
+
+QList<ShownWindow> XSession::viewableWindows(const QStringList& criteria) const
+{
+    // No --sync: it polls only every half second. A window destroyed while xdotool walks the
+    // tree (Wine destroys each menu as it closes) makes it die of an X error, with nothing
+    // printed: that search is made again.
+    const QStringList arguments =
+        QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + criteria;
     ToolResult search = run(QStringLiteral("xdotool"), arguments);
     for (int retry = 0; retry < 20 && search.err.contains("X Error"); ++retry)
         search = run(QStringLiteral("xdotool"), arguments);
-    QList<WindowId> windows;
+    QList<ShownWindow> shown;
     for (const QByteArray& line : search.out.split('\n')) {
         bool isNumber = false;
         const WindowId window = line.trimmed().toUInt(&isNumber);
@@ -389,10 +400,11 @@ QList<WindowId> XSession::mappedWindows(const QString& title) const
             continue;
         const ToolResult info =
             run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), idText(window)});
-        if (info.ok() && titleOf(info.out) == title && info.out.contains("Map State: IsViewable"))
-            windows.append(window);
+        if (info.ok() && info.out.contains("Map State: IsViewable"))
+            shown.append(
+                {window, titleOf(info.out), info.out.contains("Override Redirect State: yes")});
     }
-    return windows;
+    return shown;
 }
 
 std::optional<WindowId> XSession::waitForWindow(const QString& title, int timeoutMs) const

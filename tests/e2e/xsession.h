@@ -28,6 +28,14 @@ struct ToolResult {
     bool ok() const { return finished && exitCode == 0; }
 };
 
+// A viewable window, as xwininfo tells of it.
+struct ShownWindow {
+    WindowId window;
+    QString title;
+    // Override-redirect: a menu or the like, which the window manager never frames.
+    bool popup;
+};
+
 struct WindowGeometry {
     QRect client;   // the window's own area, in root coordinates
     QMargins frame; // what the window manager puts around it
@@ -96,6 +104,9 @@ public:
 
     // The viewable windows whose title is exactly title.
     QList<WindowId> mappedWindows(const QString& title) const;
+    // The viewable windows xdotool's search finds by these criteria (--name PATTERN, --pid PID),
+    // each checked again by xwininfo.
+    QList<ShownWindow> viewableWindows(const QStringList& criteria) const;
     // Polls until a window titled title is viewable; nullopt after the timeout.
     std::optional<WindowId> waitForWindow(const QString& title, int timeoutMs = 15000) const;
 
